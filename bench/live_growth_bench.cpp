@@ -1,0 +1,111 @@
+// The recording side of live reading over a week at 0.1 s: 604,800 ticks of 10 samples, each
+// sample through Storage::AddSample as the live tick adds it, with no room reserved up front.
+// Reports the worst tick (not only the median) and the heap each held sample costs, measured
+// with the allocator's counters, beside the plain way: four vectors growing by doubling.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "Storage.h"
+
+namespace {
+
+constexpr int TICKS = 7 * 24 * 3600;
+constexpr int PER_TICK = 10;
+
+// The recording as it was: four vectors that double when full.
+struct PlainRecording {
+  std::vector<float> time, flow, pressure, volume;
+  float total = 0;
+  void AddSample(int n, int flowRaw, int pressureRaw) {
+    time.push_back(static_cast<float>(n * 100 / 1000.0));
+    flow.push_back(static_cast<float>(flowRaw));
+    pressure.push_back(static_cast<float>(pressureRaw - 104) / 2.15f);
+    total = static_cast<float>(total + 100.0 * flowRaw / 60000.0);
+    volume.push_back(total);
+  }
+};
+
+struct Run {
+  std::vector<double> tickMs;
+  std::vector<double> tickCpuMs;
+  double heapPerSample = 0;
+};
+
+template <class Add>
+Run Week(Add add) {
+  Run r;
+  r.tickMs.reserve(TICKS);
+  r.tickCpuMs.reserve(TICKS);
+  const size_t heap0 = bench::HeapInUse();
+  int n = 0;
+  for (int t = 0; t < TICKS; ++t) {
+    const double c0 = bench::ThreadCpuMs();
+    const auto t0 = bench::Clock::now();
+    for (int i = 0; i < PER_TICK; ++i, ++n) add(n, n % 16384, 300 + n % 97);
+    r.tickMs.push_back(bench::MsSince(t0));
+    r.tickCpuMs.push_back(bench::ThreadCpuMs() - c0);
+  }
+  r.heapPerSample = static_cast<double>(bench::HeapInUse() - heap0) / n;
+  return r;
+}
+
+double Worst(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
+// Wall time includes what the shared machine does to us (a preemption is 4 ms or more);
+// the thread's CPU time per tick is the program's own work. Both are reported, each the
+// median of the worst tick of each week.
+void BM_LiveWeek(benchmark::State& state) {
+  std::vector<double> mineWorst, plainWorst, mineWorstCpu, plainWorstCpu, mineMedian, plainMedian;
+  double mineHeap = 0, plainHeap = 0, filteredHeap = 0, plainFilteredHeap = 0;
+  for (auto _ : state) {
+    {
+      Storage rec("09/03/2016 08:05:30", 100, 1, false);
+      rec.SetPressureScaling(104, 2, 15, 'p');
+      const Run r = Week([&](int, int f, int p) { rec.AddSample(f, p); });
+      mineWorst.push_back(Worst(r.tickMs));
+      mineWorstCpu.push_back(Worst(r.tickCpuMs));
+      mineMedian.push_back(bench::Median(r.tickMs));
+      mineHeap = r.heapPerSample;
+      // Every sample in order.
+      for (int i = 0; i < rec.GetSampleCount(); ++i)
+        if (rec.GetFlow()[static_cast<size_t>(i)] != static_cast<float>(i % 16384)) {
+          state.SkipWithError("a sample is missing or out of place");
+          break;
+        }
+      const size_t before = bench::HeapInUse();
+      rec.ApplyFilter(true, 2);
+      filteredHeap = mineHeap + static_cast<double>(bench::HeapInUse() - before) / rec.GetSampleCount();
+    }
+    {
+      PlainRecording rec;
+      const Run r = Week([&](int n, int f, int p) { rec.AddSample(n + 1, f, p); });
+      plainWorst.push_back(Worst(r.tickMs));
+      plainWorstCpu.push_back(Worst(r.tickCpuMs));
+      plainMedian.push_back(bench::Median(r.tickMs));
+      plainHeap = r.heapPerSample;
+      // The filter as it was: unfiltered copies of flow, pressure and volume.
+      const size_t before = bench::HeapInUse();
+      const std::vector<float> copies[3] = {rec.flow, rec.pressure, rec.volume};
+      plainFilteredHeap = plainHeap + static_cast<double>(bench::HeapInUse() - before) / rec.time.size();
+    }
+  }
+  state.counters["samples"] = TICKS * PER_TICK;
+  state.counters["worst_tick_ms"] = bench::Median(mineWorst);
+  state.counters["plain_worst_tick_ms"] = bench::Median(plainWorst);
+  state.counters["worst_tick_cpu_ms"] = bench::Median(mineWorstCpu);
+  state.counters["plain_worst_tick_cpu_ms"] = bench::Median(plainWorstCpu);
+  state.counters["x_worst_cpu_vs_plain"] = bench::Median(plainWorstCpu) / bench::Median(mineWorstCpu);
+  state.counters["median_tick_us"] = bench::Median(mineMedian) * 1e3;
+  state.counters["plain_median_tick_us"] = bench::Median(plainMedian) * 1e3;
+  state.counters["heap_B_per_sample"] = mineHeap;
+  state.counters["plain_heap_B_per_sample"] = plainHeap;
+  state.counters["filtered_heap_B_per_sample"] = filteredHeap;
+  state.counters["plain_filtered_heap_B_per_sample"] = plainFilteredHeap;
+}
+
+}  // namespace
+
+BENCHMARK(BM_LiveWeek)->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -8,7 +8,8 @@
 #include "app/TipsDialog.h"
 #include "app/wxVellButton.h"
 #include "device/LoggerInfo.h"
-#include "device/VellUSB.h"
+#include "session/LoggerSession.h"
+#include "session/SessionText.h"
 #include "i18n/Tr.h"
 #include "live/kwxLCDDisplay.h"
 #include "plot/Plot.h"
@@ -20,6 +21,7 @@
 #include <wx/filename.h>
 #include <wx/gauge.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -399,7 +401,12 @@ void MainFrame::Initialise() {
   m_filterOn = false;
   m_filterHalfWidth = 2;
   m_statusTimer.Start(5000, wxTIMER_CONTINUOUS);
-  m_link = std::make_unique<VellUSB>();
+  m_logger = std::make_unique<LoggerSession>("vrx");
+  // Said once, when the first operation finds the logger still sampling for a program that
+  // ended without stopping it.
+  m_logger->SetNoticeHandler([](const LockHolder& holder) {
+    wxLogWarning("%s", wxString::FromUTF8(LiveLeftOverText(holder)));
+  });
 }
 
 void MainFrame::ShowSplash() {

@@ -8,7 +8,9 @@
 
 #include "recordings/RecordingSet.h"
 
-class VellUSB;
+class LoggerSession;
+struct LoggerSample;
+struct LoggerOutcome;
 class mpWindow;
 class mpScaleX;
 class mpScaleY;
@@ -46,7 +48,9 @@ class MainFrame : public wxFrame {
   void OnMemoryStatusTimer(wxTimerEvent& event);
   void OnClearMemoryCommand(wxCommandEvent& event);
   void OnClearMemory();
-  void ReportReadFailure();
+  // Says why a logger operation did not complete (a busy logger, no permission, a failed
+  // transfer with the logger's error code).
+  void ReportLoggerFailure(const LoggerOutcome& outcome);
 
   // --- logger settings ---
   void OnDeviceSettings(wxCommandEvent& event);
@@ -118,6 +122,7 @@ class MainFrame : public wxFrame {
   // --- live reading (live/MainFrameLive.cpp) ---
   void OnLiveStart(wxCommandEvent& event);
   void OnLiveTimer(wxTimerEvent& event);
+  void AddLiveSamples(const std::vector<LoggerSample>& samples);
   void OnLiveStop(wxCommandEvent& event);
   void StopLive();
   bool IsLive() const { return m_recordings.IsLive(); }
@@ -162,7 +167,7 @@ class MainFrame : public wxFrame {
   RecordingSet m_recordings;
   wxString WorkFilePath() const { return wxString::FromUTF8(m_recordings.WorkFilePath()); }
 
-  std::unique_ptr<VellUSB> m_link;
+  std::unique_ptr<LoggerSession> m_logger;  // the one owner of the logger in this program
   wxTimer m_liveTimer;
   wxTimer m_statusTimer;
 

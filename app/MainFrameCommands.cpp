@@ -89,8 +89,16 @@ void MainFrame::OnShowTips(wxCommandEvent&) { (new TipsDialog(this, g_showTips))
 
 void MainFrame::OnTipsFlag(wxCommandEvent& event) { g_showTips = event.GetId() == 1; }
 
-// The dialog reads and changes the logger through a link of its own.
+// The dialog reads and changes the logger through the window's session. It may ask for the
+// logger's recordings to be fetched first (before a new interval would misread them).
 void MainFrame::OnDeviceSettings(wxCommandEvent&) {
-  SettingsDialog dialog(this);
-  dialog.ShowModal();
+  int answer = wxID_CANCEL;
+  {
+    SettingsDialog dialog(this, *m_logger);
+    answer = dialog.ShowModal();
+  }
+  if (answer == SettingsDialog::ID_DOWNLOAD_FIRST) {
+    wxCommandEvent download(wxEVT_BUTTON, ID_DOWNLOAD);
+    OnDownload(download);
+  }
 }

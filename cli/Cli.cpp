@@ -106,13 +106,15 @@ const std::vector<Command>& Commands() {
        "change the interval, pressure unit and automatic logging",
        "Usage: vrx-cli set [--interval SECONDS] [--unit bar|psi] [--auto-logging on|off]\n"
        "                   [--flow-on N] [--flow-on-delay SECONDS]\n"
-       "                   [--flow-off N] [--flow-off-delay SECONDS]\n"
+       "                   [--flow-off N] [--flow-off-delay SECONDS] [--force]\n"
        "\n"
        "Changes the logger's recording settings with the checks of the window's settings\n"
        "dialog. Everything is checked first; nothing is sent unless all of it passes.\n"
-       "Settings not given keep the logger's values. A new interval also sends the\n"
-       "thresholds again, since the logger counts the delays in samples. Warnings about\n"
-       "high values are shown and the values sent.\n"
+       "The logger is read just before sending, and settings not given go back exactly as\n"
+       "it holds them then (a delay keeps its count of samples, also under a new\n"
+       "interval). Warnings about high values are shown and the values sent.\n"
+       "The logger keeps no interval per recording: while it holds recordings, a new\n"
+       "interval is refused unless --force is given (download them first).\n"
        "\n"
        "Options:\n"
        "      --interval SECONDS      sample interval, 0.1 to 15.9 in steps of 0.1\n"
@@ -122,6 +124,7 @@ const std::vector<Command>& Commands() {
        "      --flow-on-delay SECONDS ... for this long (at least one interval)\n"
        "      --flow-off N            end it when the flow is below N (at most the start)...\n"
        "      --flow-off-delay SECONDS ... for this long (at least one interval)\n"
+       "      --force                 a new interval although the logger holds recordings\n"
        "  -h, --help                  show this help\n",
        {{"interval", 0, true},
         {"unit", 0, true},
@@ -130,6 +133,7 @@ const std::vector<Command>& Commands() {
         {"flow-on-delay", 0, true},
         {"flow-off", 0, true},
         {"flow-off-delay", 0, true},
+        {"force", 0, false},
         HELP},
        RunSet},
       {"export",
@@ -163,7 +167,8 @@ void Overview(std::ostream& out) {
          "Run 'vrx-cli COMMAND --help' for the options of a command.\n"
          "\n"
          "Exit status: 0 done, 2 wrong usage, 3 no logger found, 4 no permission to use the\n"
-         "logger, 5 a transfer with the logger failed, 6 a file could not be read or written.\n";
+         "logger, 5 a transfer with the logger failed, 6 a file could not be read or written,\n"
+         "7 the logger is in use by another program.\n";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ enum CliExit : int {
   CLI_NO_PERMISSION = 4,
   CLI_TRANSFER_FAILED = 5,
   CLI_FILE_ERROR = 6,
+  CLI_BUSY = 7,  // another program is using the logger: nothing was done
   CLI_INTERRUPTED = 130,  // a download stopped by Ctrl+C: nothing was written
 };
 

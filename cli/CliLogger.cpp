@@ -1,4 +1,6 @@
 // The commands that look at and change the logger itself: status, info, set-clock, set.
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <ctime>
 #include <optional>
@@ -10,6 +12,7 @@
 #include "recordings/MemoryStatus.h"
 #include "settings/DeviceInfo.h"
 #include "settings/SettingsLogic.h"
+#include "session/LoggerSession.h"
 
 namespace cli {
 
@@ -71,23 +74,30 @@ class Table {
 
 int RunStatus(const Options& options, CliEnv& env) {
   const bool json = options.Has("json");
-  LoggerSession session(env);
-  int code = session.Connect();
+  CliLogger logger(env);
   SettingsBlock block;
+  MemoryStatusView status;
   std::optional<MemoryStatusView> view;
-  if (code == CLI_OK) {
-    if (!ReadSettingsBlock(session.link, block))
-      code = session.Failed("reading the settings block");
-    else if (const unsigned char* record = session.link.GetMemoryStatus())
-      view = DecodeMemoryStatus(record);
-    else
-      code = session.Failed("reading the memory status");
+  LoggerOutcome outcome = logger.ReadBlock(block);
+  int code = CLI_OK;
+  if (!outcome.ok()) {
+    code = logger.Failed(outcome, "reading the settings block");
+  } else if (outcome = logger.ReadStatus(status); !outcome.ok()) {
+    code = logger.Failed(outcome, "reading the memory status");
+  } else {
+    view = status;
   }
   if (code != CLI_OK) {
     // Machines get an answer on stdout as well; the message went to stderr.
-    if (json)
-      env.out << "{\"found\": " << (code == CLI_NO_LOGGER ? "false" : "true")
-              << ", \"usable\": false}" << std::endl;
+    if (json) {
+      env.out << "{\"found\": " << (code == CLI_NO_LOGGER ? "false" : "true") << ", \"usable\": false";
+      if (code == CLI_BUSY) {
+        env.out << ", \"busy\": true";
+        if (outcome.holder.pid > 0)
+          env.out << ", \"holder\": " << JsonString(outcome.holder.program) << ", \"holder_pid\": " << outcome.holder.pid;
+      }
+      env.out << "}" << std::endl;
+    }
     return code;
   }
 
@@ -130,12 +140,12 @@ int RunStatus(const Options& options, CliEnv& env) {
 }
 
 int RunInfo(const Options&, CliEnv& env) {
-  LoggerSession session(env);
-  if (const int code = session.Connect()) return code;
-  SettingsBlock block;
-  if (!ReadSettingsBlock(session.link, block)) return session.Failed("reading the settings block");
-  const unsigned char* clock = session.link.GetClock();
-  if (!clock) return session.Failed("reading the clock");
+  CliLogger logger(env);
+  SettingsReading reading;
+  if (const LoggerOutcome outcome = logger.ReadSettings(reading, false); !outcome.ok())
+    return logger.Failed(outcome, "reading the settings block and clock");
+  const SettingsBlock& block = reading.block;
+  const uint8_t* clock = reading.clock.data();
 
   const int tenths = IntervalTenths(block.rateWord());
   const std::string unit = FlowUnitText(block);
@@ -232,14 +242,6 @@ int RunSetClock(const Options& options, CliEnv& env) {
       return Usage(env, "set-clock", "the logger's clock holds the years 2000 to 2099 only");
   }
 
-  LoggerSession session(env);
-  if (const int code = session.Connect()) return code;
-  // The clock's fourth byte goes back as it was read, as the settings dialog sends it.
-  const unsigned char* clock = session.link.GetClock();
-  if (!clock) return session.Failed("reading the clock");
-  const uint8_t fourth = clock[3];
-  session.link.ConfigureClock(0, 0xAB);
-
   const bool sendTime = now || options.Has("time");
   const bool sendDate = now || options.Has("date");
   if (now) {
@@ -253,14 +255,19 @@ int RunSetClock(const Options& options, CliEnv& env) {
       return CLI_USAGE;
     }
   }
-  if (sendTime) {
-    const unsigned char bytes[4] = {EncodeBcd(hms[2]), EncodeBcd(hms[1]), EncodeBcd(hms[0]),
-                                    fourth};
-    if (!session.link.SetClockTime(bytes)) return session.Failed("setting the clock's time");
+  // The clock's fourth byte goes back as it was read, as the settings dialog sends it.
+  CliLogger logger(env);
+  SettingsStep failed = SettingsStep::Time;
+  std::optional<std::array<int, 3>> time;
+  std::optional<std::array<uint8_t, 3>> day;
+  if (sendTime) time = std::array<int, 3>{hms[0], hms[1], hms[2]};
+  if (sendDate) day = std::array<uint8_t, 3>{dateBytes[0], dateBytes[1], dateBytes[2]};
+  if (const LoggerOutcome outcome = logger.SetClock(time, day, failed); !outcome.ok()) {
+    if (outcome.code != LoggerOutcome::Failed) return logger.Failed(outcome, "setting the clock");
+    return logger.Failed(outcome, failed == SettingsStep::Date
+                                      ? (sendTime ? "setting the clock's date (its time was set)" : "setting the clock's date")
+                                      : "setting the clock's time");
   }
-  if (sendDate && !session.link.SetClockDate(dateBytes))
-    return session.Failed(sendTime ? "setting the clock's date (its time was set)"
-                                   : "setting the clock's date");
   char text[64];
   if (sendTime && sendDate)
     std::snprintf(text, sizeof text, "clock set to %s %02d:%02d:%02d", DateText(date).c_str(),
@@ -300,16 +307,16 @@ std::string Lower(std::string s) {
 }  // namespace
 
 int RunSet(const Options& options, CliEnv& env) {
-  const char* const thresholdOptions[] = {"flow-on", "flow-on-delay", "flow-off", "flow-off-delay",
-                                          "auto-logging"};
-  bool thresholds = options.Has("interval");  // the delays count samples of the interval
+  const char* const thresholdOptions[] = {"flow-on", "flow-on-delay", "flow-off", "flow-off-delay"};
+  bool thresholds = false;
   for (const char* name : thresholdOptions) thresholds = thresholds || options.Has(name);
-  const bool rate = options.Has("interval") || options.Has("unit");
-  if (!rate && !thresholds)
+  if (!options.Has("interval") && !options.Has("unit") && !thresholds && !options.Has("auto-logging"))
     return Usage(env, "set",
                  "nothing to set: give --interval, --unit, --auto-logging or a threshold");
 
-  // Everything given is checked before the logger is touched.
+  // Everything given is checked before the logger is touched. What is not given goes back
+  // exactly as the logger holds it when the settings are sent (a delay keeps its samples).
+  SettingsEdits edits;
   int tenths = 0;
   if (options.Has("interval")) {
     const auto parsed = ParseTenths(options.Get("interval"));
@@ -318,75 +325,82 @@ int RunSet(const Options& options, CliEnv& env) {
                    "the interval goes from 0.1 to 15.9 seconds in steps of 0.1, not '" +
                        options.Get("interval") + "'");
     tenths = *parsed;
+    edits.rateWord = RateWordFromTenths(tenths);
   }
-  unsigned char unit = 0;
   if (options.Has("unit")) {
     const std::string u = Lower(options.Get("unit"));
     if (u != "bar" && u != "psi")
       return Usage(env, "set", "the unit is bar or psi, not '" + options.Get("unit") + "'");
-    unit = u == "bar" ? PRESSURE_UNIT_BAR : PRESSURE_UNIT_PSI;
+    edits.pressureUnit = u == "bar" ? PRESSURE_UNIT_BAR : PRESSURE_UNIT_PSI;
   }
-  const std::string autoText = Lower(options.Get("auto-logging"));
-  if (options.Has("auto-logging") && autoText != "on" && autoText != "off")
-    return Usage(env, "set",
-                 "--auto-logging is on or off, not '" + options.Get("auto-logging") + "'");
+  if (options.Has("auto-logging")) {
+    const std::string autoText = Lower(options.Get("auto-logging"));
+    if (autoText != "on" && autoText != "off")
+      return Usage(env, "set",
+                   "--auto-logging is on or off, not '" + options.Get("auto-logging") + "'");
+    edits.autoLogging = autoText == "on";
+  }
+  if (options.Has("flow-on")) edits.flowOn = options.Get("flow-on");
+  if (options.Has("flow-on-delay")) edits.flowOnDelay = options.Get("flow-on-delay");
+  if (options.Has("flow-off")) edits.flowOff = options.Get("flow-off");
+  if (options.Has("flow-off-delay")) edits.flowOffDelay = options.Get("flow-off-delay");
+  edits.intervalConfirmed = options.Has("force");
+  edits.alwaysSendRate = false;
 
-  LoggerSession session(env);
-  if (const int code = session.Connect()) return code;
-  SettingsBlock block;
-  if (!ReadSettingsBlock(session.link, block)) return session.Failed("reading the settings block");
-  const int oldTenths = IntervalTenths(block.rateWord());
-  if (!tenths) tenths = oldTenths;
-  if (!unit) unit = block.pressureUnit();
-  const bool autoLogging = options.Has("auto-logging") ? autoText == "on" : block.autoLogging();
-
-  // The thresholds go through the settings dialog's checks, with the values not given as the
-  // dialog would show them: delays in whole seconds of the interval they were set for.
-  ThresholdCheck check;
-  if (thresholds) {
-    auto text = [&](const char* name, int64_t current) {
-      return options.Has(name) ? options.Get(name) : std::to_string(current);
-    };
-    check = CheckThresholds(text("flow-on", block.flowOnThreshold()),
-                            text("flow-on-delay", DelaySeconds(oldTenths, block.flowOnDelay())),
-                            text("flow-off", block.flowOffThreshold()),
-                            text("flow-off-delay", DelaySeconds(oldTenths, block.flowOffDelay())),
-                            tenths);
-    for (size_t i = 0; i < check.notices.size(); ++i) {
-      const Notice& n = check.notices[i];
-      const bool refusal = !check.send && i + 1 == check.notices.size();
-      const std::string detail =
-          n.caption == settings_text::MESSAGE_CAPTION ? "" : ": '" + n.caption + "'";
-      Say(env, (refusal ? "" : "warning: ") + n.text + detail);
-    }
-    if (!check.send) {
+  CliLogger logger(env);
+  SettingsPlan plan;
+  SettingsStep failed = SettingsStep::RateAndUnit;
+  SettingsReading after;
+  bool afterRead = false;
+  const LoggerOutcome outcome = logger.SendSettings(edits, plan, failed, after, afterRead);
+  // The thresholds went through the settings dialog's checks against the logger's values.
+  for (size_t i = 0; i < plan.notices.size(); ++i) {
+    const Notice& n = plan.notices[i];
+    const bool refusal = !plan.send && i + 1 == plan.notices.size();
+    const std::string detail = n.caption == settings_text::MESSAGE_CAPTION ? "" : ": '" + n.caption + "'";
+    Say(env, (refusal ? "" : "warning: ") + n.text + detail);
+  }
+  switch (outcome.code) {
+    case LoggerOutcome::Ok:
+      break;
+    case LoggerOutcome::Refused:
       Say(env, "nothing was sent to the logger");
       return CLI_USAGE;
+    case LoggerOutcome::NeedsConfirmation:
+      Say(env, "the logger still holds " + std::to_string(outcome.errorCode) +
+                   (outcome.errorCode == 1 ? " recording" : " recordings") +
+                   ", and it keeps no interval per recording: with a new interval their durations and "
+                   "volumes would be wrong. Download them first (vrx-cli download --clear), or give "
+                   "--force. Nothing was sent to the logger");
+      return CLI_USAGE;
+    case LoggerOutcome::Failed: {
+      std::string what = "setting the interval and pressure unit (nothing else was sent)";
+      if (failed == SettingsStep::FlowOn)
+        what = "setting the start threshold (the interval and unit were set)";
+      else if (failed == SettingsStep::FlowOff)
+        what = "setting the stop threshold (the start threshold was set)";
+      else if (failed == SettingsStep::AutoLogging)
+        what = "switching automatic logging (the thresholds were set)";
+      return logger.Failed(outcome, what);
     }
+    default:
+      return logger.Failed(outcome, "setting the logger");
   }
 
+  const int sentTenths = IntervalTenths(plan.rateWord);
   std::ostringstream done;
-  if (rate) {
-    // Without --interval the logger keeps its own rate word, not one rounded to tenths.
-    const int rateWord = options.Has("interval") ? RateWordFromTenths(tenths) : block.rateWord();
-    if (!session.link.SetRateAndUnit(rateWord, unit))
-      return session.Failed("setting the interval and pressure unit (nothing else was sent)");
-    done << "interval " << IntervalText(tenths) << " s, pressure unit " << PressureUnitText(unit);
-  }
-  if (thresholds) {
-    const std::string after = rate ? " (the interval and unit were set)" : "";
-    if (!session.link.SetFlowOnThreshold(check.flowOn, check.flowOnDelay))
-      return session.Failed("setting the start threshold" + after);
-    if (!session.link.SetFlowOffThreshold(check.flowOff, check.flowOffDelay))
-      return session.Failed("setting the stop threshold (the start threshold was set)");
-    if (!session.link.SetAutoLogging(autoLogging ? 1 : 0))
-      return session.Failed("switching automatic logging (the thresholds were set)");
-    const std::string flowUnit = FlowUnitText(block);
+  const bool rate = options.Has("interval") || options.Has("unit");
+  if (rate)
+    done << "interval " << IntervalText(tenths ? tenths : sentTenths) << " s, pressure unit "
+         << PressureUnitText(plan.pressureUnit);
+  const bool thresholdStep = std::find(plan.steps.begin(), plan.steps.end(), SettingsStep::FlowOn) != plan.steps.end();
+  if (thresholdStep) {
     if (rate) done << "; ";
-    done << "start above " << check.flowOn << ' ' << flowUnit << " for " << check.flowOnDelaySeconds
-         << " s (" << Samples(check.flowOnDelay) << "), stop below " << check.flowOff << ' '
-         << flowUnit << " for " << check.flowOffDelaySeconds << " s ("
-         << Samples(check.flowOffDelay) << "), automatic logging " << (autoLogging ? "on" : "off");
+    const std::string flowUnit = after.block.Length() > 0 ? FlowUnitText(after.block) : "L/min";
+    done << "start above " << plan.flowOn << ' ' << flowUnit << " for " << DelaySeconds(sentTenths, plan.flowOnDelay)
+         << " s (" << Samples(plan.flowOnDelay) << "), stop below " << plan.flowOff << ' ' << flowUnit << " for "
+         << DelaySeconds(sentTenths, plan.flowOffDelay) << " s (" << Samples(plan.flowOffDelay)
+         << "), automatic logging " << (plan.autoLogging ? "on" : "off");
   }
   Say(env, "set " + done.str());
   return CLI_OK;

@@ -10,6 +10,7 @@
 #include "exchange/WorkFile.h"
 #include "recordings/LiveRecording.h"
 #include "recordings/LoggerDownload.h"
+#include "session/DownloadFlow.h"
 
 namespace cli {
 
@@ -47,6 +48,93 @@ int SaveWorkFile(CliEnv& env, const std::string& path, std::span<const Storage> 
 
 }  // namespace
 
+namespace {
+
+// vrx-cli's side of the download sequence: a progress line, the files named on the command
+// line instead of a save question, and --clear instead of the erase question.
+class CliDownloadUi : public DownloadFlowUi {
+ public:
+  CliDownloadUi(const Options& options, CliEnv& env, CliLogger& logger)
+      : m_options(options), m_env(env), m_logger(logger) {}
+
+  bool Progress(uint64_t done, uint64_t total) override {
+    if (m_env.stopRequested()) return false;
+    if (m_env.showProgress && total > 0) {
+      m_env.err << "\rreading the logger's memory: " << done * 100 / total << " %" << std::flush;
+      m_progressShown = true;
+    }
+    return true;
+  }
+
+  void ReadEnded(bool) override {
+    if (m_progressShown) m_env.err << std::endl;
+  }
+
+  void Downloaded(std::vector<Storage> recordings, const SettingsBlock&) override {
+    m_recordings = std::move(recordings);
+  }
+
+  // Files only once everything was read: a failed download leaves an old file as it was.
+  bool Save() override {
+    const std::string path = m_options.Get("output");
+    if ((m_code = SaveWorkFile(m_env, path, m_recordings))) return false;
+    const size_t count = m_recordings.size();
+    Say(m_env, std::to_string(count) + (count == 1 ? " recording" : " recordings") + " (" +
+                   std::to_string(SampleCount(m_recordings)) + " samples) saved in " + path);
+    const std::string csvDir = m_options.Get("csv");
+    if (!csvDir.empty()) {
+      if ((m_code = WriteCsvFiles(m_env, m_recordings, csvDir))) return false;
+      Say(m_env, std::to_string(count) + " CSV " + (count == 1 ? "file" : "files") + " written to " + csvDir);
+    }
+    return true;
+  }
+
+  bool AskErase() override {
+    if (!m_options.Has("clear")) return false;
+    if (m_env.stopRequested()) {
+      Say(m_env, "interrupted: the logger's memory was not cleared");
+      m_code = CLI_INTERRUPTED;
+      return false;
+    }
+    return true;
+  }
+
+  void Failed(Step step, const LoggerOutcome& outcome) override {
+    if (step == Step::Download) {
+      if (outcome.code == LoggerOutcome::BadMemory) {
+        Say(m_env, "the logger's memory cannot be read as recordings (nothing was written): " + outcome.detail);
+        m_code = CLI_TRANSFER_FAILED;
+      } else {
+        m_code = m_logger.Failed(outcome, "reading the logger's memory (nothing was written)");
+      }
+      return;
+    }
+    if (outcome.code == LoggerOutcome::Changed) {
+      // The logger records by itself: a recording it finished since the download is in no
+      // file and must not be erased with the others.
+      Say(m_env, "the logger holds " + std::to_string(outcome.errorCode) +
+                     " recordings now, not those that were saved: its memory was not cleared; download again");
+      m_code = CLI_TRANSFER_FAILED;
+      return;
+    }
+    m_code = m_logger.Failed(outcome, "clearing the logger's memory (the recordings are saved)");
+  }
+
+  void Erased() override { Say(m_env, "the logger's memory was cleared"); }
+
+  int Code() const { return m_code; }
+
+ private:
+  const Options& m_options;
+  CliEnv& m_env;
+  CliLogger& m_logger;
+  std::vector<Storage> m_recordings;
+  bool m_progressShown = false;
+  int m_code = CLI_OK;
+};
+
+}  // namespace
+
 int RunDownload(const Options& options, CliEnv& env) {
   const std::string path = options.Get("output");
   if (path.empty()) return Usage(env, "download", "the work file to write is missing: -o FILE.kdl");
@@ -55,64 +143,14 @@ int RunDownload(const Options& options, CliEnv& env) {
     return Usage(env, "download", "--csv needs a directory");
   if (const int code = CheckOutputs(env, path, csvDir)) return code;
 
-  LoggerSession session(env);
-  if (const int code = session.Connect()) return code;
-  bool progressShown = false;
-  const LoggerDownloadResult result =
-      LoggerDownload(session.link).Run([&](uint64_t done, uint64_t total) {
-        if (env.stopRequested()) return false;
-        if (env.showProgress && total > 0) {
-          env.err << "\rreading the logger's memory: " << done * 100 / total << " %" << std::flush;
-          progressShown = true;
-        }
-        return true;
-      });
-  if (progressShown) env.err << std::endl;
-  switch (result.status) {
-    case DownloadStatus::Ok:
-      break;
-    case DownloadStatus::Cancelled:
-      Say(env, "interrupted: nothing was written");
-      return CLI_INTERRUPTED;
-    case DownloadStatus::ReadFailed:
-      return session.Failed("reading the logger's memory (nothing was written)");
-    case DownloadStatus::BadMemory:
-      Say(env, "the logger's memory cannot be read as recordings (nothing was written): " +
-                   result.error);
-      return CLI_TRANSFER_FAILED;
-  }
-
-  // Files only once everything was read: a failed download leaves an old file as it was.
-  if (const int code = SaveWorkFile(env, path, result.recordings)) return code;
-  const size_t count = result.recordings.size();
-  Say(env, std::to_string(count) + (count == 1 ? " recording" : " recordings") + " (" +
-               std::to_string(SampleCount(result.recordings)) + " samples) saved in " + path);
-  if (!csvDir.empty()) {
-    if (const int code = WriteCsvFiles(env, result.recordings, csvDir)) return code;
-    Say(env, std::to_string(count) + " CSV " + (count == 1 ? "file" : "files") + " written to " +
-                 csvDir);
-  }
-
-  if (!options.Has("clear")) return CLI_OK;
-  if (env.stopRequested()) {
-    Say(env, "interrupted: the logger's memory was not cleared");
+  CliLogger logger(env);
+  CliDownloadUi ui(options, env, logger);
+  const DownloadFlowResult flow = RunDownloadFlow(logger, ui);
+  if (flow.download.code == LoggerOutcome::Cancelled) {
+    Say(env, "interrupted: nothing was written");
     return CLI_INTERRUPTED;
   }
-  // The logger records by itself: a recording it finished since the download is in no file
-  // and must not be erased with the others.
-  SettingsBlock block;
-  if (!ReadSettingsBlock(session.link, block))
-    return session.Failed("checking the logger before clearing it (it was not cleared)");
-  if (block.fileCount() != result.block->fileCount()) {
-    Say(env, "the logger holds " + std::to_string(block.fileCount()) + " recordings now, " +
-                 std::to_string(result.block->fileCount()) +
-                 " when they were read: its memory was not cleared; download again");
-    return CLI_TRANSFER_FAILED;
-  }
-  if (!session.link.ClearMemory())
-    return session.Failed("clearing the logger's memory (the recordings are saved)");
-  Say(env, "the logger's memory was cleared");
-  return CLI_OK;
+  return ui.Code();
 }
 
 int RunLive(const Options& options, CliEnv& env) {
@@ -131,23 +169,20 @@ int RunLive(const Options& options, CliEnv& env) {
   if (options.Has("output") && path.empty()) return Usage(env, "live", "-o needs a file name");
   if (const int code = CheckOutputs(env, path, "")) return code;
 
-  LoggerSession session(env);
-  if (const int code = session.Connect()) return code;
+  // The logger is this program's until live reading stops: another program that tries
+  // meanwhile is told who has it, and no sample is split between two readers.
+  CliLogger logger(env);
   SettingsBlock block;
-  if (!ReadSettingsBlock(session.link, block)) return session.Failed("reading the settings block");
-  if (!session.link.SetLiveMode(1)) {
-    const int code = session.Failed("starting live reading");
-    session.link.SetLiveMode(0);  // in case the logger did start
-    return code;
-  }
+  if (const LoggerOutcome outcome = logger.StartLive(block); !outcome.ok())
+    return logger.Failed(outcome, block.Length() > 0 ? "starting live reading" : "reading the settings block");
 
   Storage rec = NewLiveRecording(block, LiveStartStamp(env.now()));
   const int intervalMs = rec.GetIntervalMs();
   // As the window polls: at the sample interval, but not more often than once a second.
   const int tickMs = std::max(intervalMs, 1000);
   bool full = false;  // --seconds worth of samples arrived
-  auto take = [&](const unsigned char* liveBlock) {
-    for (const LoggerSample& s : DecodeLiveBlock(liveBlock)) {
+  auto take = [&](const std::vector<LoggerSample>& samples) {
+    for (const LoggerSample& s : samples) {
       if (seconds > 0 && (rec.GetAddedSampleCount() + 1.0) * intervalMs / 1000.0 > seconds) {
         full = true;
         break;
@@ -166,22 +201,23 @@ int RunLive(const Options& options, CliEnv& env) {
     if (env.stopRequested()) break;
     env.wait(tickMs);
     if (env.stopRequested()) break;
-    const unsigned char* liveBlock = session.link.ReadLiveBlock();
-    if (!liveBlock) {
-      code = session.Failed("live reading");
+    std::vector<LoggerSample> samples;
+    if (const LoggerOutcome outcome = logger.LiveTick(samples); !outcome.ok()) {
+      code = logger.Failed(outcome, "live reading");
       break;
     }
-    take(liveBlock);
+    take(samples);
   }
   if (!env.out) Say(env, "standard output was closed: live reading stops");
 
   // The logger is told to stop in every case, also after a failed poll.
-  if (!session.link.SetLiveMode(0)) {
+  std::vector<LoggerSample> last;
+  if (const LoggerOutcome stopped = logger.StopLive(&last); !stopped.ok()) {
     if (code == CLI_OK)
-      code = session.Failed("stopping live reading on the logger");
+      code = logger.Failed(stopped, "stopping live reading on the logger");
     else
       Say(env, "live reading could not be stopped on the logger either");
-  } else if (const unsigned char* last = session.link.ReadLiveBlock(); last && !full && env.out) {
+  } else if (!full && env.out) {
     take(last);  // what the logger took until it stopped
   }
   char summary[96];

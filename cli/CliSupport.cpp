@@ -75,25 +75,41 @@ bool ParseOptions(const std::vector<std::string>& args, const std::vector<Option
 
 void Say(CliEnv& env, const std::string& text) { env.err << "vrx-cli: " << text << std::endl; }
 
-int LoggerSession::Connect() {
-  if (link.FindDevice()) return CLI_OK;
-  Say(m_env, "no logger found (is it plugged in?)");
-  return CLI_NO_LOGGER;
+CliLogger::CliLogger(CliEnv& env) : LoggerSession("vrx-cli"), m_env(env) {
+  SetNoticeHandler([this](const LockHolder& holder) {
+    Say(m_env, "the logger was still in live mode: " +
+                   (holder.program.empty() ? std::string("a program") : HolderName(holder)) +
+                   " ended without stopping it; live mode is off now");
+  });
 }
 
-int LoggerSession::Failed(const std::string& what) {
-  // Asked first: the next request would forget it.
-  if (link.AccessDenied()) {
-    Say(m_env, what +
-                   " failed: no permission to use the logger. It is plugged in, but this user "
-                   "may not open it: the udev rule 70-vrx-logger.rules is missing.\n"
-                   "  Install the vrx package, or copy the rule by hand:\n"
-                   "    sudo cp packaging/70-vrx-logger.rules /etc/udev/rules.d/\n"
-                   "    sudo udevadm control --reload-rules\n"
-                   "  and plug the logger in again.");
-    return CLI_NO_PERMISSION;
+int CliLogger::Failed(const LoggerOutcome& outcome, const std::string& what) {
+  switch (outcome.code) {
+    case LoggerOutcome::NotFound:
+      Say(m_env, "no logger found (is it plugged in?)");
+      return CLI_NO_LOGGER;
+    case LoggerOutcome::NoPermission:
+      Say(m_env, what +
+                     " failed: no permission to use the logger. It is plugged in, but this user "
+                     "may not open it: the udev rule 70-vrx-logger.rules is missing.\n"
+                     "  Install the vrx package, or copy the rule by hand:\n"
+                     "    sudo cp packaging/70-vrx-logger.rules /etc/udev/rules.d/\n"
+                     "    sudo udevadm control --reload-rules\n"
+                     "  and plug the logger in again.");
+      return CLI_NO_PERMISSION;
+    case LoggerOutcome::BusyElsewhere:
+    case LoggerOutcome::BusyHere:
+      Say(m_env, "the logger is in use by " +
+                     (outcome.holder.program.empty() ? std::string("another program") : HolderName(outcome.holder)) +
+                     ": nothing was done; try again when it is free");
+      return CLI_BUSY;
+    case LoggerOutcome::LockFailed:
+      Say(m_env, "cannot reserve the logger for this program: " + outcome.detail);
+      return CLI_FILE_ERROR;
+    default:
+      break;
   }
-  Say(m_env, what + " failed: " + ReadFailureText(link.GetErrorCode()));
+  Say(m_env, what + " failed: " + ReadFailureText(outcome.errorCode));
   return CLI_TRANSFER_FAILED;
 }
 

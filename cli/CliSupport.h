@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/Cli.h"
-#include "device/VellUSB.h"
+#include "session/LoggerSession.h"
 #include "recordings/Storage.h"
 
 namespace cli {
@@ -35,18 +35,15 @@ bool ParseOptions(const std::vector<std::string>& args, const std::vector<Option
 // "vrx-cli: text" on the message stream.
 void Say(CliEnv& env, const std::string& text);
 
-// One command's use of the logger. Every failure is said here once, with its exit code.
-class LoggerSession {
+// The program's one logger session: named "vrx-cli" to other programs, and telling once when
+// it finds the logger still in live mode for a program that ended without stopping it.
+class CliLogger : public LoggerSession {
  public:
-  explicit LoggerSession(CliEnv& env) : m_env(env) {}
-
-  // Looks for the logger on the bus; CLI_NO_LOGGER (said) when there is none.
-  int Connect();
-  // Says why `what` failed and gives the exit code: a missing permission (the udev rule), or
-  // a failed transfer with the error code the logger reports for it.
-  int Failed(const std::string& what);
-
-  VellUSB link;
+  explicit CliLogger(CliEnv& env);
+  // Says why `what` did not happen and gives the exit code: no logger, no permission (the
+  // udev rule), the logger in use by another program, or a failed transfer with the error
+  // code the logger reports for it.
+  int Failed(const LoggerOutcome& outcome, const std::string& what);
 
  private:
   CliEnv& m_env;

@@ -2,7 +2,10 @@
 
 #include <usb.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 VellUSB::VellUSB() : m_handle(nullptr), m_device(nullptr) {
@@ -26,6 +29,8 @@ bool VellUSB::FindDevice() {
           dev->descriptor.idProduct != LOGGER_PRODUCT_ID)
         continue;
       m_device = dev;
+      m_needsConfiguration = false;
+      m_configuredKey = DeviceKey();
       m_handle = usb_open(dev);
       if (m_handle) {
         SelectConfiguration();
@@ -36,6 +41,36 @@ bool VellUSB::FindDevice() {
     }
   }
   return false;
+}
+
+bool VellUSB::Locate() {
+  usb_init();
+  usb_find_busses();
+  usb_find_devices();
+  m_device = nullptr;
+  for (struct usb_bus* bus = usb_get_busses(); bus && !m_device; bus = bus->next)
+    for (struct usb_device* dev = bus->devices; dev; dev = dev->next)
+      if (dev->descriptor.idVendor == LOGGER_VENDOR_ID && dev->descriptor.idProduct == LOGGER_PRODUCT_ID) {
+        m_device = dev;
+        break;
+      }
+  if (m_device && DeviceKey() != m_configuredKey) m_needsConfiguration = true;
+  return m_device != nullptr;
+}
+
+std::string VellUSB::DeviceKey() const {
+  if (!m_device || !m_device->bus) return std::string();
+  std::string key = std::string(m_device->bus->dirname) + "-" + m_device->filename;
+  const std::string node = std::string("/dev/bus/usb/") + m_device->bus->dirname + "/" + m_device->filename;
+  struct stat st {};
+  if (stat(node.c_str(), &st) == 0) {
+    char inode[32];
+    std::snprintf(inode, sizeof inode, "-%llu", static_cast<unsigned long long>(st.st_ino));
+    key += inode;
+  }
+  for (char& c : key)
+    if (c == '/' || c == ' ') c = '_';
+  return key;
 }
 
 int VellUSB::SelectConfiguration() {
@@ -74,6 +109,11 @@ VellUSB::OpenResult VellUSB::Open() {
     m_accessDenied = errno == EACCES || errno == EPERM;
     m_device = nullptr;
     return OpenResult::OpenFailed;
+  }
+  if (m_needsConfiguration) {
+    m_needsConfiguration = false;
+    m_configuredKey = DeviceKey();
+    SelectConfiguration();
   }
   return OpenResult::Opened;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 struct usb_dev_handle;
 struct usb_device;
@@ -28,6 +29,13 @@ class VellUSB {
 
   // Transport.
   bool FindDevice();
+  // Looks for the logger on the bus without talking to it (no transfer): true when it is
+  // there. The next operation selects its configuration first when it is a logger this link
+  // has not used yet, as FindDevice does.
+  bool Locate();
+  // Names the logger found last by where it sits on the bus ("001-002"), plus the identity
+  // of its device node where the system gives one, so a replugged logger is another name.
+  std::string DeviceKey() const;
   int SelectConfiguration();
   int ControlIn(int request, int value, int index, int length, int timeout);
   int ControlOut(int request, int value, int index, int length, int timeout);
@@ -76,4 +84,6 @@ class VellUSB {
   struct usb_device* m_device;
   unsigned char m_buffer[USB_BUFFER_SIZE];
   bool m_accessDenied = false;
+  bool m_needsConfiguration = false;
+  std::string m_configuredKey;  // the logger whose configuration this link selected
 };

@@ -6,7 +6,7 @@
 #include "device/LiveBlock.h"
 #include "device/LoggerInfo.h"
 #include "device/SettingsBlock.h"
-#include "device/VellUSB.h"
+#include "session/LoggerSession.h"
 #include "i18n/Tr.h"
 #include "live/kwxLCDDisplay.h"
 #include "recordings/LiveRecording.h"
@@ -35,36 +35,31 @@ void MainFrame::EnableSetChanges(bool on) {
 void MainFrame::OnLiveStart(wxCommandEvent&) {
   if (IsLive()) return;
   m_elapsedSeconds = 0;
+  // The session keeps the logger for this program until live reading stops: another
+  // program that tries meanwhile is told who has it, and nobody's samples are split.
   SettingsBlock block;
-  if (!ReadSettingsBlock(*m_link, block)) {
-    wxLogError("%s", Tr("Keine USB-Verbindung erkannt: USB Kabel erneut einstecken"));
+  const LoggerOutcome outcome = m_logger->StartLive(block);
+  if (!outcome.ok()) {
+    if (outcome.code == LoggerOutcome::BusyElsewhere || outcome.code == LoggerOutcome::BusyHere ||
+        outcome.code == LoggerOutcome::NoPermission || outcome.code == LoggerOutcome::LockFailed)
+      ReportLoggerFailure(outcome);
+    else if (block.Length() > 0)  // read, but live mode would not start
+      wxLogError("%s", Tr("USB-Kommunikation ausgefallen"));
+    else
+      wxLogError("%s", Tr("Keine USB-Verbindung erkannt: USB Kabel erneut einstecken"));
     return;
   }
-  RememberLogger(block);
   m_startButton->Enable(false);
   m_stopButton->Enable(true);
-
-  const int intervalMs = IntervalMilliseconds(block.rateWord());
-  if (!m_link->SetLiveMode(1)) {
-    wxLogError("%s", Tr("USB-Kommunikation ausgefallen"));
-    return;
-  }
   EnableSetChanges(false);
 
+  const int intervalMs = IntervalMilliseconds(block.rateWord());
   m_recordings.StartLive(NewLiveRecording(block, LiveStartStamp(std::time(nullptr))));
   m_liveIntervalMs = std::max(intervalMs, LIVE_MIN_INTERVAL_MS);
   m_liveTimer.Start(m_liveIntervalMs, wxTIMER_CONTINUOUS);
 }
 
-void MainFrame::OnLiveTimer(wxTimerEvent&) {
-  if (!IsLive()) return;
-  const unsigned char* block = m_link->ReadLiveBlock();
-  if (!block) {
-    wxLogError("USB Connection Lost: STOP operation immediately and Restart Flowmeter AND software");
-    StopLive();
-    return;
-  }
-  const std::vector<LoggerSample> samples = DecodeLiveBlock(block);
+void MainFrame::AddLiveSamples(const std::vector<LoggerSample>& samples) {
   Storage& rec = m_recordings.LiveRecording();
   for (const LoggerSample& s : samples) rec.AddSample(s.flowRaw, s.pressureRaw);
   // Every sample passes through the readouts in turn; only the newest stays visible.
@@ -80,20 +75,36 @@ void MainFrame::OnLiveTimer(wxTimerEvent&) {
   m_recordings.LiveSamplesAdded();
 }
 
+void MainFrame::OnLiveTimer(wxTimerEvent&) {
+  if (!IsLive()) return;
+  std::vector<LoggerSample> samples;
+  const LoggerOutcome outcome = m_logger->LiveTick(samples);
+  // A tick inside another of this window's operations waits for the next one.
+  if (outcome.code == LoggerOutcome::BusyHere) return;
+  if (!outcome.ok()) {
+    wxLogError("USB Connection Lost: STOP operation immediately and Restart Flowmeter AND software");
+    StopLive();
+    return;
+  }
+  AddLiveSamples(samples);
+}
+
 void MainFrame::OnLiveStop(wxCommandEvent&) { StopLive(); }
 
 void MainFrame::StopLive() {
   m_startButton->Enable(true);
   m_stopButton->Enable(false);
   m_liveTimer.Stop();
+  // Samples the logger took since the last tick are not recorded.
+  const bool wasLive = m_logger->IsLive();
+  const LoggerOutcome outcome = m_logger->StopLive(nullptr);
   if (IsLive()) {
     m_recordings.StopLive();
     EnableSetChanges(true);
   }
-  if (!m_link->SetLiveMode(0)) {
+  if (wasLive && !outcome.ok()) {
     wxLogError("%s", Tr("USB Fehler: (Logging Fehlgeschlagen) Corvane ausschalten und Software neustarten"));
     return;
   }
-  m_link->ReadLiveBlock();  // samples taken since the last tick are not recorded
   RefreshRecordingList();
 }

@@ -57,6 +57,7 @@ LoggerDownloadResult LoggerDownload::Run(const Progress& progress) {
   if (!read(TocAddress(fileCount), static_cast<uint32_t>(toc.size()), toc.data())) return result;
   // End addresses that do not rise, or reach into the table, would point past
   // what is read.
+  result.toc = toc;
   const TocCheck check = CheckToc(toc, fileCount, settings.blockLength);
   if (!check.ok) return fail(check.error);
 

@@ -30,6 +30,7 @@ struct LoggerDownloadResult {
   int firmwareVersion = 0;
   std::optional<SettingsBlock> block;
   std::vector<Storage> recordings;  // only with Ok: the most recent first
+  std::vector<uint8_t> toc;         // the table of contents as read (empty without recordings)
   std::string error;                // with BadMemory
   bool ok() const { return status == DownloadStatus::Ok; }
 };

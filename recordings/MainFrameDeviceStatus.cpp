@@ -7,7 +7,8 @@
 #include "app/GaugeColours.h"
 #include "app/MainFrame.h"
 #include "app/StatusConfirmation.h"
-#include "device/VellUSB.h"
+#include "session/LoggerSession.h"
+#include "session/SessionText.h"
 #include "i18n/Tr.h"
 #include "recordings/MemoryStatus.h"
 
@@ -28,13 +29,26 @@ wxString AccessHintLong() {
 }  // namespace
 
 void MainFrame::OnMemoryStatusTimer(wxTimerEvent&) {
-  const unsigned char* record = m_link->GetMemoryStatus();
+  MemoryStatusView view;
+  const LoggerOutcome outcome = m_logger->ReadStatus(view);
+  // A tick that falls inside another logger operation (the download's progress window lets
+  // timers run) is skipped: the logger is in use and the displays keep what they show.
+  if (outcome.code == LoggerOutcome::BusyHere) return;
   // Nobody should take the demo's recordings for real measurements.
-  SetStatusText(record && m_link->IsDemoLogger() ? Tr("Demo-Logger") : wxString(), 2);
-  if (!record) {
+  SetStatusText(outcome.ok() && m_logger->IsDemoLogger() ? Tr("Demo-Logger") : wxString(), 2);
+  if (outcome.code == LoggerOutcome::BusyElsewhere) {
+    // Another program reads the logger: its status is theirs to ask for now.
+    m_statusText->SetLabel(wxString::FromUTF8(BusyStatusText(outcome.holder)));
+    return;
+  }
+  if (!outcome.ok()) {
     m_memoryGauge->SetValue(0);
     m_batteryGauge->SetValue(0);
-    if (!m_link->AccessDenied()) {
+    if (outcome.code == LoggerOutcome::NotFound) {
+      m_statusText->SetLabel(Tr("Kein Logger angeschlossen"));
+      return;
+    }
+    if (outcome.code != LoggerOutcome::NoPermission) {
       m_statusText->SetLabel(" ");
       return;
     }
@@ -47,7 +61,6 @@ void MainFrame::OnMemoryStatusTimer(wxTimerEvent&) {
     }
     return;
   }
-  const MemoryStatusView view = DecodeMemoryStatus(record);
   m_statusText->SetLabel(wxString::FromUTF8(view.text));
   m_memoryGauge->SetValue(view.memoryGauge);
   m_batteryGauge->SetValue(view.batteryLevel);
@@ -59,19 +72,44 @@ void MainFrame::OnMemoryStatusTimer(wxTimerEvent&) {
 
 void MainFrame::OnClearMemoryCommand(wxCommandEvent&) { OnClearMemory(); }
 
+// Erasing on its own, from the menu: the user asks for everything on the logger to go.
 void MainFrame::OnClearMemory() {
   wxMessageDialog ask(this, Tr("Wählen Sie 'OK' um alle gespeicherten Daten auf dem Gerät zu löschen"),
                       Tr("Achtung: Daten werden gelöscht"), wxOK | wxCANCEL);
   if (ask.ShowModal() != wxID_OK) return;
-  if (!m_link->ClearMemory()) ReportReadFailure();
+  const LoggerOutcome outcome = m_logger->Erase();
+  if (!outcome.ok())
+    ReportLoggerFailure(outcome);
   else
     ConfirmInStatusLine(this, Tr("Loggerspeicher gelöscht"));
 }
 
-void MainFrame::ReportReadFailure() {
-  if (m_link->AccessDenied()) {
-    wxLogError("%s", AccessHintLong());
-    return;
+void MainFrame::ReportLoggerFailure(const LoggerOutcome& outcome) {
+  switch (outcome.code) {
+    case LoggerOutcome::Ok:
+    case LoggerOutcome::Cancelled:
+      return;
+    case LoggerOutcome::NoPermission:
+      wxLogError("%s", AccessHintLong());
+      return;
+    case LoggerOutcome::BusyElsewhere:
+      wxLogError("%s", wxString::FromUTF8(BusyText(outcome.holder)));
+      return;
+    case LoggerOutcome::BusyHere:
+      wxLogError("%s", Tr("Der Logger ist gerade mit einem anderen Vorgang beschäftigt"));
+      return;
+    case LoggerOutcome::Changed:
+      wxLogError("%s", wxString::FromUTF8(ChangedText(outcome.errorCode)));
+      return;
+    case LoggerOutcome::BadMemory:
+    case LoggerOutcome::LockFailed:
+      wxLogError("%s", wxString::FromUTF8(outcome.detail));
+      return;
+    case LoggerOutcome::NotFound:
+    case LoggerOutcome::Failed:
+    case LoggerOutcome::NeedsConfirmation:
+    case LoggerOutcome::Refused:
+      break;
   }
-  wxLogError("%s", wxString::FromUTF8(ReadFailureText(m_link->GetErrorCode())));
+  wxLogError("%s", wxString::FromUTF8(ReadFailureText(outcome.errorCode)));
 }

@@ -2,7 +2,8 @@
 
 #include "device/LoggerInfo.h"
 #include "device/SettingsBlock.h"
-#include "device/VellUSB.h"
+#include "session/LoggerSession.h"
+#include "session/SessionText.h"
 #include "i18n/Tr.h"
 #include "settings/DeviceInfo.h"
 #include "settings/GtkTweaks.h"
@@ -87,8 +88,9 @@ void FitField(wxTextCtrl* text, const wxSize& size, const wxString& sample) {
 
 }  // namespace
 
-SettingsDialog::SettingsDialog(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, Tr("Geräteeinstellungen"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE) {
+SettingsDialog::SettingsDialog(wxWindow* parent, LoggerSession& session)
+    : wxDialog(parent, wxID_ANY, Tr("Geräteeinstellungen"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
+      m_session(session) {
   CreateControls();
   LoadFromLogger();
 }
@@ -217,43 +219,45 @@ void SettingsDialog::CreateControls() {
 }
 
 void SettingsDialog::LoadFromLogger() {
-  m_link = std::make_unique<VellUSB>();
-  SettingsBlock block;
-  m_loaded = ReadLoggerState(block);
+  SettingsReading reading;
+  const LoggerOutcome outcome = m_session.ReadSettings(reading, true);
+  m_loaded = outcome.ok();
   if (!m_loaded) {
+    m_intervalTenths = INTERVAL_UNREAD_TENTHS;
+    ShowSampleRate();
     ShowPicture(PictureUsbMissing);
     DisableLoggerControls();
+    ShowBusy(outcome);
   } else {
+    ShowLoggerState(reading);
     ShowPicture(PictureUsbConnected);
-    m_link->ConfigureClock(0, 0xAB);
-    if (block.FirmwareVersion() == FIRMWARE_LONG_BLOCK && block.IsLong()) ShowDeviceInfo(block);
+    if (reading.block.FirmwareVersion() == FIRMWARE_LONG_BLOCK && reading.block.IsLong())
+      ShowDeviceInfo(reading.block);
   }
   GetSizer()->SetSizeHints(this);
 }
 
-bool SettingsDialog::ReadLoggerState(SettingsBlock& block) {
-  const bool blockRead = ReadSettingsBlock(*m_link, block);
-  const unsigned char* clock = nullptr;
-  if (blockRead) {
-    g_firmwareVersion = block.FirmwareVersion();
-    g_pressureUnit = block.pressureUnit();
-    g_flowUnitLitres = block.flowUnitLitres() ? 1 : 0;
-    // Without the clock there is nothing to show or send back: as bad as no block.
-    clock = m_link->GetClock();
-  }
-  if (!clock) {
-    m_intervalTenths = INTERVAL_UNREAD_TENTHS;
-    ShowSampleRate();
-    m_timeChanged = m_dateChanged = m_thresholdsChanged = false;
-    return false;
-  }
-  std::copy(clock, clock + 4, m_clockTime);
-  std::copy(clock + 4, clock + 8, m_clockDate);
+// A logger another program holds is not a missing one: say who has it.
+void SettingsDialog::ShowBusy(const LoggerOutcome& outcome) {
+  if (outcome.code == LoggerOutcome::BusyElsewhere)
+    ShowMessage(Utf8(BusyText(outcome.holder)), Tr(settings_text::SEND_FAILED_CAPTION));
+}
 
-  m_intervalTenths = IntervalTenths(block.rateWord());
+void SettingsDialog::ShowLoggerState(const SettingsReading& reading) {
+  const SettingsBlock& block = reading.block;
+  m_filling = true;
+  std::copy(reading.clock.begin(), reading.clock.begin() + 4, m_clockTime);
+  std::copy(reading.clock.begin() + 4, reading.clock.begin() + 8, m_clockDate);
+
+  m_intervalTenths = m_readTenths = IntervalTenths(block.rateWord());
+  m_flowOn = block.flowOnThreshold();
+  m_flowOnDelay = m_heldFlowOnDelay = block.flowOnDelay();
+  m_flowOff = block.flowOffThreshold();
+  m_flowOffDelay = m_heldFlowOffDelay = block.flowOffDelay();
   ShowSampleRate();
+  m_rateWord = block.rateWord();  // the logger's own word until the user picks another
 
-  m_pressureUnit = block.pressureUnit();
+  m_pressureUnit = m_heldPressureUnit = block.pressureUnit();
   // A unit the dialog does not know checks neither box: that is what the logger holds.
   m_psiBox->SetValue(m_pressureUnit == PRESSURE_UNIT_PSI);
   m_barBox->SetValue(m_pressureUnit == PRESSURE_UNIT_BAR);
@@ -264,25 +268,33 @@ bool SettingsDialog::ReadLoggerState(SettingsBlock& block) {
     m_datePicker->SetValue(wxDateTime(static_cast<wxDateTime::wxDateTime_t>(date->day),
                                       static_cast<wxDateTime::Month>(date->month - 1), date->year));
 
-  m_flowOn = block.flowOnThreshold();
-  m_flowOnDelay = block.flowOnDelay();
-  m_flowOff = block.flowOffThreshold();
-  m_flowOffDelay = block.flowOffDelay();
   m_flowOnText->SetValue(wxString::Format("%d", m_flowOn));
-  m_flowOnDelayText->SetValue(Utf8(std::to_string(DelaySeconds(m_intervalTenths, m_flowOnDelay))));
   m_flowOffText->SetValue(wxString::Format("%d", m_flowOff));
-  m_flowOffDelayText->SetValue(Utf8(std::to_string(DelaySeconds(m_intervalTenths, m_flowOffDelay))));
+  ShowDelays();
 
   const wxString unit = Tr(block.flowUnitLitres() ? settings_text::UNIT_LITRES : settings_text::UNIT_GALLONS);
   m_flowOnUnit->SetLabel(unit);
   m_flowOffUnit->SetLabel(unit);
-  wxCommandEvent autoEvent(wxEVT_CHECKBOX, ID_AUTO_LOGGING);
-  autoEvent.SetInt(m_autoLoggingBox->GetValue());
-  OnAutoLogging(autoEvent);
+  for (wxTextCtrl* text : {m_flowOnText, m_flowOnDelayText, m_flowOffText, m_flowOffDelayText})
+    text->Enable(m_autoLoggingBox->GetValue());
 
-  // Filling the controls marks them as edited; they show the logger, so nothing is edited.
+  // The controls show the logger, so nothing is edited.
   m_timeChanged = m_dateChanged = m_thresholdsChanged = false;
-  return true;
+  m_unitEdited = m_autoLoggingEdited = false;
+  m_flowOnEdited = m_flowOnDelayEdited = m_flowOffEdited = m_flowOffDelayEdited = false;
+  m_filling = false;
+}
+
+// Delays the user has not typed show the logger's sample counts in seconds of the interval
+// chosen now; they go back to the logger as those counts.
+void SettingsDialog::ShowDelays() {
+  const bool filling = m_filling;
+  m_filling = true;
+  if (!m_flowOnDelayEdited)
+    m_flowOnDelayText->SetValue(Utf8(std::to_string(DelaySeconds(m_intervalTenths, m_heldFlowOnDelay))));
+  if (!m_flowOffDelayEdited)
+    m_flowOffDelayText->SetValue(Utf8(std::to_string(DelaySeconds(m_intervalTenths, m_heldFlowOffDelay))));
+  m_filling = filling;
 }
 
 void SettingsDialog::DisableLoggerControls() {
@@ -309,11 +321,10 @@ void SettingsDialog::ShowSampleRate() {
   m_intervalSlider->SetValue(m_intervalTenths);
   m_rateWord = RateWordFromTenths(m_intervalTenths);
   m_intervalText->SetValue(Utf8(IntervalText(m_intervalTenths)));
-  m_thresholdsChanged = true;  // the delays in seconds depend on the interval
+  if (m_flowOnDelayText) ShowDelays();
 }
 
 void SettingsDialog::ShowDeviceInfo(const SettingsBlock& block) {
-  g_serialNumber = block.serialNumber();
   SetLabelAtLeast(m_deviceText,
                   Utf8(DeviceText(block.serialNumber(), block.FirmwareVersion(),
                                   Translated(settings_text::SERIAL_FORMAT),
@@ -398,92 +409,119 @@ void SettingsDialog::OnPsi(wxCommandEvent&) {
   m_psiBox->SetValue(true);
   m_barBox->SetValue(false);
   m_pressureUnit = PRESSURE_UNIT_PSI;
-  g_pressureUnit = PRESSURE_UNIT_PSI;
+  m_unitEdited = m_pressureUnit != m_heldPressureUnit;
 }
 
 void SettingsDialog::OnBar(wxCommandEvent&) {
   m_barBox->SetValue(true);
   m_psiBox->SetValue(false);
   m_pressureUnit = PRESSURE_UNIT_BAR;
-  g_pressureUnit = PRESSURE_UNIT_BAR;
+  m_unitEdited = m_pressureUnit != m_heldPressureUnit;
 }
 
 void SettingsDialog::OnAutoLogging(wxCommandEvent&) {
   const bool on = m_autoLoggingBox->GetValue();
   for (wxTextCtrl* text : {m_flowOnText, m_flowOnDelayText, m_flowOffText, m_flowOffDelayText})
     text->Enable(on);
+  m_autoLoggingEdited = true;
   m_thresholdsChanged = true;
 }
 
-void SettingsDialog::OnThresholdText(wxCommandEvent&) { m_thresholdsChanged = true; }
+void SettingsDialog::OnThresholdText(wxCommandEvent& event) {
+  if (m_filling) return;
+  const wxObject* field = event.GetEventObject();
+  if (field == m_flowOnText) m_flowOnEdited = true;
+  if (field == m_flowOnDelayText) m_flowOnDelayEdited = true;
+  if (field == m_flowOffText) m_flowOffEdited = true;
+  if (field == m_flowOffDelayText) m_flowOffDelayEdited = true;
+  m_thresholdsChanged = true;
+}
 
 // --- sending ---
+
+SettingsEdits SettingsDialog::Edits() const {
+  SettingsEdits edits;
+  if (m_intervalTenths != m_readTenths) edits.rateWord = RateWordFromTenths(m_intervalTenths);
+  if (m_unitEdited) edits.pressureUnit = m_pressureUnit;
+  if (m_timeChanged) edits.clockTime = {m_clockTime[0], m_clockTime[1], m_clockTime[2], m_clockTime[3]};
+  if (m_dateChanged) edits.clockDate = {m_clockDate[0], m_clockDate[1], m_clockDate[2]};
+  const bool autoLogging = m_autoLoggingBox->GetValue();
+  if (m_autoLoggingEdited) edits.autoLogging = autoLogging;
+  // Greyed fields (automatic logging off) are neither checked nor sent.
+  if (autoLogging) {
+    if (m_flowOnEdited) edits.flowOn = ToUtf8(m_flowOnText->GetValue());
+    if (m_flowOnDelayEdited) edits.flowOnDelay = ToUtf8(m_flowOnDelayText->GetValue());
+    if (m_flowOffEdited) edits.flowOff = ToUtf8(m_flowOffText->GetValue());
+    if (m_flowOffDelayEdited) edits.flowOffDelay = ToUtf8(m_flowOffDelayText->GetValue());
+  }
+  return edits;
+}
 
 void SettingsDialog::OnSendSettings(wxCommandEvent&) {
   if (!m_loaded) return;  // nothing read, so nothing to send back
 
-  // Every field is checked before anything goes out, so a refused value never leaves the
-  // logger half changed (a new interval with the old delays counted in its samples).
-  if (m_thresholdsChanged) {
-    const ThresholdCheck check =
-        CheckThresholds(ToUtf8(m_flowOnText->GetValue()), ToUtf8(m_flowOnDelayText->GetValue()),
-                        ToUtf8(m_flowOffText->GetValue()), ToUtf8(m_flowOffDelayText->GetValue()), m_intervalTenths);
-    for (const Notice& notice : check.notices) ShowMessage(Tr(notice.text), Utf8(notice.caption));
-    if (!check.send) {
-      ShowPicture(PictureUsbConnected);  // no success picture beside the refusal
-      return;
-    }
-    m_flowOn = check.flowOn;
-    m_flowOff = check.flowOff;
-    m_flowOnDelay = check.flowOnDelay;
-    m_flowOffDelay = check.flowOffDelay;
-    // Show what the logger will really use: whole samples of the interval.
-    m_flowOnDelayText->SetValue(Utf8(std::to_string(check.flowOnDelaySeconds)));
-    m_flowOffDelayText->SetValue(Utf8(std::to_string(check.flowOffDelaySeconds)));
-  }
-
-  std::vector<SettingsStep> steps = {SettingsStep::RateAndUnit};
-  if (m_timeChanged) steps.push_back(SettingsStep::Time);
-  if (m_dateChanged) steps.push_back(SettingsStep::Date);
-  if (m_thresholdsChanged)
-    steps.insert(steps.end(), {SettingsStep::FlowOn, SettingsStep::FlowOff, SettingsStep::AutoLogging});
-
-  // The first failure stops the rest: the delays only mean what the dialog shows with the
-  // interval sent before them, and a link that failed once mostly fails again. The logger
-  // is then read back, so the dialog shows what it really holds.
-  for (SettingsStep step : steps) {
-    if (SendStep(step)) continue;
-    SettingsBlock block;
-    const bool readBack = ReadLoggerState(block);
-    if (readBack) {
-      ShowPicture(PictureUsbConnected);
-    } else {
-      m_loaded = false;
-      ShowPicture(PictureUsbMissing);
-      DisableLoggerControls();
-    }
-    wxMessageBox(Utf8(PartialSendText(steps, step, readBack)), Tr(settings_text::SEND_FAILED_CAPTION),
-                 wxOK | wxICON_ERROR, this);
+  // Every edited field is checked before anything goes out, so a refused value never leaves
+  // the logger half changed. The session checks again against what the logger holds then.
+  SettingsEdits edits = Edits();
+  const auto& shown = m_session.LastBlock();
+  if (!shown) return;
+  const SettingsPlan check = PlanSettingsSend(*shown, edits);
+  for (const Notice& notice : check.notices) ShowMessage(Tr(notice.text), Utf8(notice.caption));
+  if (!check.send) {
+    ShowPicture(PictureUsbConnected);  // no success picture beside the refusal
     return;
   }
-  m_timeChanged = m_dateChanged = m_thresholdsChanged = false;
-  ShowPicture(PictureDownloadDone);
-}
 
-bool SettingsDialog::SendStep(SettingsStep step) {
-  switch (step) {
-    case SettingsStep::RateAndUnit:
-      return m_link->SetRateAndUnit(m_rateWord, m_pressureUnit);
-    case SettingsStep::Time:
-      return m_link->SetClockTime(m_clockTime);
-    case SettingsStep::Date:
-      return m_link->SetClockDate(m_clockDate);
-    case SettingsStep::FlowOn:
-      return m_link->SetFlowOnThreshold(m_flowOn, m_flowOnDelay);
-    case SettingsStep::FlowOff:
-      return m_link->SetFlowOffThreshold(m_flowOff, m_flowOffDelay);
-    case SettingsStep::AutoLogging:
-      return m_link->SetAutoLogging(m_autoLoggingBox->GetValue() ? 1 : 0);
+  SettingsPlan plan;
+  SettingsStep failed = SettingsStep::RateAndUnit;
+  SettingsReading after;
+  bool afterRead = false;
+  LoggerOutcome outcome = m_session.SendSettings(edits, plan, failed, after, afterRead);
+  if (outcome.code == LoggerOutcome::NeedsConfirmation) {
+    // The logger keeps no interval per recording: the ones it holds would be read with the
+    // new one. Fetch them first, change anyway, or leave it.
+    wxMessageDialog ask(this, Utf8(IntervalQuestionText(outcome.errorCode)), Tr(settings_text::SEND_FAILED_CAPTION),
+                        wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    ask.SetYesNoCancelLabels(Tr("Erst herunterladen"), Tr("Trotzdem ändern"), Tr("Abbrechen"));
+    const int answer = ask.ShowModal();
+    if (answer == wxID_YES) {
+      EndModal(ID_DOWNLOAD_FIRST);
+      return;
+    }
+    if (answer != wxID_NO) return;
+    edits.intervalConfirmed = true;
+    outcome = m_session.SendSettings(edits, plan, failed, after, afterRead);
   }
-  return false;
+  switch (outcome.code) {
+    case LoggerOutcome::Ok:
+      ShowLoggerState(after);
+      ShowPicture(PictureDownloadDone);
+      return;
+    case LoggerOutcome::Refused:
+      // The logger changed since the dialog read it, and the edits no longer fit.
+      for (const Notice& notice : plan.notices) ShowMessage(Tr(notice.text), Utf8(notice.caption));
+      ShowPicture(PictureUsbConnected);
+      return;
+    case LoggerOutcome::BusyElsewhere:
+    case LoggerOutcome::BusyHere:
+      ShowBusy(outcome);
+      if (outcome.code == LoggerOutcome::BusyHere)
+        ShowMessage(Tr("Der Logger ist gerade mit einem anderen Vorgang beschäftigt"),
+                    Tr(settings_text::SEND_FAILED_CAPTION));
+      return;
+    default:
+      break;
+  }
+  // The first failure stopped the rest; the dialog shows what the logger really holds.
+  if (afterRead) {
+    ShowLoggerState(after);
+    ShowPicture(PictureUsbConnected);
+  } else {
+    m_loaded = false;
+    ShowPicture(PictureUsbMissing);
+    DisableLoggerControls();
+  }
+  std::vector<SettingsStep> steps = plan.steps.empty() ? std::vector<SettingsStep>{failed} : plan.steps;
+  wxMessageBox(Utf8(PartialSendText(steps, failed, afterRead)), Tr(settings_text::SEND_FAILED_CAPTION),
+               wxOK | wxICON_ERROR, this);
 }

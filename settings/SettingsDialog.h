@@ -2,11 +2,12 @@
 // with its thresholds, read from the logger once as the dialog opens and sent on
 // "Download" (only what was edited). Its bottom line names the logger and its calibration.
 //
-// The main window opens it from command 19 and needs nothing afterwards:
-//   SettingsDialog dlg(this);
-//   dlg.ShowModal();
-// The dialog updates g_firmwareVersion, g_serialNumber, g_flowUnitLitres and
-// g_pressureUnit itself; nothing else outside it changes.
+// The main window opens it from command 19 with its logger session:
+//   SettingsDialog dlg(this, session);
+//   if (dlg.ShowModal() == SettingsDialog::ID_DOWNLOAD_FIRST) ... download, as the user chose
+// Everything it reads and sends goes through the session, which remembers the logger's
+// identity and units; the dialog itself changes nothing outside it. Sending is a
+// read-modify-write: only what the user edited changes on the logger.
 #pragma once
 
 #include "Pictures.h"
@@ -17,7 +18,8 @@
 #include <cstdint>
 #include <memory>
 
-class VellUSB;
+class LoggerSession;
+struct SettingsReading;
 class wxButton;
 class wxCheckBox;
 class wxDateEvent;
@@ -30,6 +32,7 @@ class wxStaticBitmap;
 class wxStaticText;
 class wxTextCtrl;
 class SettingsBlock;
+struct LoggerOutcome;
 
 class SettingsDialog : public wxDialog {
  public:
@@ -45,11 +48,14 @@ class SettingsDialog : public wxDialog {
     ID_SECONDS_SPIN = 11,
     ID_AUTO_LOGGING = 12,
     ID_THRESHOLD = 13,  // all four threshold fields
+    // ShowModal's answer when the user chose to fetch the logger's recordings before a new
+    // interval would misread them.
+    ID_DOWNLOAD_FIRST = 14,
   };
 
   // Builds and lays out the dialog, then reads the logger (LoadFromLogger). An expired
   // calibration is announced here, before the dialog is shown.
-  explicit SettingsDialog(wxWindow* parent);
+  SettingsDialog(wxWindow* parent, LoggerSession& session);
   ~SettingsDialog() override;
 
   // The status picture shown now.
@@ -58,14 +64,18 @@ class SettingsDialog : public wxDialog {
   bool IsLoaded() const { return m_loaded; }
 
   // State (public so tests can watch it).
-  std::unique_ptr<VellUSB> m_link;
+  LoggerSession& m_session;
   int m_intervalTenths = INTERVAL_UNREAD_TENTHS;
+  int m_readTenths = 0;  // the interval as read, to tell an edit from a step there and back
   uint16_t m_rateWord = 0;
   unsigned char m_pressureUnit = 'p';
   unsigned char m_clockTime[4] = {};  // seconds, minutes, hours, fourth byte (BCD)
   unsigned char m_clockDate[4] = {};  // day, month, year, eighth byte (BCD)
   uint16_t m_flowOn = 0, m_flowOnDelay = 0, m_flowOff = 0, m_flowOffDelay = 0;
   bool m_timeChanged = false, m_dateChanged = false, m_thresholdsChanged = false;
+  // Which fields the user edited since they were read: only those go to the logger.
+  bool m_unitEdited = false, m_autoLoggingEdited = false;
+  bool m_flowOnEdited = false, m_flowOnDelayEdited = false, m_flowOffEdited = false, m_flowOffDelayEdited = false;
 
   // Controls.
   wxStaticBitmap* m_statusPicture = nullptr;
@@ -96,8 +106,11 @@ class SettingsDialog : public wxDialog {
  private:
   void CreateControls();
   void LoadFromLogger();
-  // Reads the settings block and the clock into the controls; false when either failed.
-  bool ReadLoggerState(SettingsBlock& block);
+  // Shows block and clock in the controls, nothing edited.
+  void ShowLoggerState(const SettingsReading& reading);
+  // What the user changed, as the logger session sends it.
+  SettingsEdits Edits() const;
+  void ShowDelays();
   void DisableLoggerControls();
   void ShowPicture(PictureId id);
   void ShowClock();
@@ -106,7 +119,6 @@ class SettingsDialog : public wxDialog {
   void CheckCalibration(const SettingsBlock& block);
   void SpinClock(int byteIndex, bool up);
   void ShowMessage(const wxString& text, const wxString& caption);
-  bool SendStep(SettingsStep step);
 
   void OnSampleRateScroll(wxScrollEvent& event);
   void OnSampleRateUp(wxSpinEvent& event);
@@ -122,10 +134,14 @@ class SettingsDialog : public wxDialog {
   void OnBar(wxCommandEvent& event);
   void OnAutoLogging(wxCommandEvent& event);
   void OnThresholdText(wxCommandEvent& event);
+  void ShowBusy(const LoggerOutcome& outcome);
   void OnSendSettings(wxCommandEvent& event);
 
   PictureId m_statusPictureId = PictureUsbMissing;
   bool m_loaded = false;
+  bool m_filling = false;  // controls being filled from the logger: nothing is an edit
+  uint16_t m_heldFlowOnDelay = 0, m_heldFlowOffDelay = 0;  // as read, in samples
+  unsigned char m_heldPressureUnit = 0;
 
   wxDECLARE_EVENT_TABLE();
 };

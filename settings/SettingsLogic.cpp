@@ -209,3 +209,71 @@ std::string PartialSendText(const std::vector<SettingsStep>& steps, SettingsStep
                          "USB-Kabelverbindung überprüfen.");
   return text;
 }
+
+SettingsPlan PlanSettingsSend(const SettingsBlock& held, const SettingsEdits& edits) {
+  SettingsPlan plan;
+  plan.rateWord = edits.rateWord.value_or(held.rateWord());
+  plan.pressureUnit = edits.pressureUnit.value_or(held.pressureUnit());
+  plan.flowOn = held.flowOnThreshold();
+  plan.flowOnDelay = held.flowOnDelay();
+  plan.flowOff = held.flowOffThreshold();
+  plan.flowOffDelay = held.flowOffDelay();
+  plan.autoLogging = edits.autoLogging.value_or(held.autoLogging());
+  if (edits.clockTime) plan.clockTime = *edits.clockTime;
+  if (edits.clockDate) plan.clockDate = *edits.clockDate;
+  const int tenths = IntervalTenths(plan.rateWord);
+
+  // Only what the user typed is checked and converted; what stays as the logger holds it
+  // was accepted when it was set, and its sample count goes back unchanged.
+  const bool thresholds = edits.flowOn || edits.flowOff || edits.flowOnDelay || edits.flowOffDelay;
+  if (thresholds) {
+    const std::optional<std::string>* texts[4] = {&edits.flowOn, &edits.flowOff, &edits.flowOnDelay,
+                                                  &edits.flowOffDelay};
+    uint16_t values[4] = {plan.flowOn, plan.flowOff, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+      if (!*texts[i]) continue;
+      const auto value = ParseFieldNumber(**texts[i]);
+      if (!value) {
+        plan.notices.push_back({settings_text::RETYPE_VALUE, **texts[i]});
+        return plan;
+      }
+      values[i] = *value;
+    }
+    plan.flowOn = values[0];
+    plan.flowOff = values[1];
+    if (edits.flowOn && plan.flowOn > THRESHOLD_WARN_ABOVE) plan.notices.push_back(Message(settings_text::THRESHOLD_TOO_HIGH));
+    if (edits.flowOff && plan.flowOff > THRESHOLD_WARN_ABOVE) plan.notices.push_back(Message(settings_text::THRESHOLD_TOO_HIGH));
+    if (plan.flowOff > plan.flowOn) {
+      plan.notices.push_back(Message(settings_text::START_ABOVE_END));
+      return plan;
+    }
+    const int wholeSeconds = tenths / 10;
+    if ((edits.flowOnDelay && values[2] < wholeSeconds) || (edits.flowOffDelay && values[3] < wholeSeconds)) {
+      plan.notices.push_back(Message(settings_text::DELAY_BELOW_INTERVAL));
+      return plan;
+    }
+    uint16_t* delays[2] = {&plan.flowOnDelay, &plan.flowOffDelay};
+    for (int i = 0; i < 2; ++i) {
+      if (!*texts[2 + i]) continue;
+      const int64_t samples = int64_t{values[2 + i]} * 10 / tenths;
+      if (samples > 0xFFFF) {
+        plan.notices.push_back(Message(settings_text::DELAY_TOO_HIGH));
+        return plan;
+      }
+      if (samples > DELAY_WARN_ABOVE) plan.notices.push_back(Message(settings_text::DELAY_TOO_HIGH));
+      *delays[i] = static_cast<uint16_t>(samples);
+    }
+  }
+
+  plan.send = true;
+  if (edits.alwaysSendRate || edits.rateWord || edits.pressureUnit) plan.steps.push_back(SettingsStep::RateAndUnit);
+  if (edits.clockTime) plan.steps.push_back(SettingsStep::Time);
+  if (edits.clockDate) plan.steps.push_back(SettingsStep::Date);
+  if (thresholds || edits.autoLogging)
+    plan.steps.insert(plan.steps.end(), {SettingsStep::FlowOn, SettingsStep::FlowOff, SettingsStep::AutoLogging});
+  // The logger keeps no interval per recording: the ones it holds would be read with the
+  // new one, every duration and volume wrong.
+  if (IntervalMilliseconds(plan.rateWord) != IntervalMilliseconds(held.rateWord()))
+    plan.recordingsHeld = held.fileCount();
+  return plan;
+}

@@ -4,12 +4,15 @@
 // what they return.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "i18n/TrNoop.h"
+
+class SettingsBlock;
 
 // Texts the dialog shows (UTF-8; translated where shown).
 namespace settings_text {
@@ -98,6 +101,37 @@ enum class SettingsStep { RateAndUnit, Time, Date, FlowOn, FlowOff, AutoLogging 
 // text, then which steps reached the logger and which did not (`failed` and the ones after
 // it, which are not tried), and whether the dialog now shows what the logger holds.
 std::string PartialSendText(const std::vector<SettingsStep>& steps, SettingsStep failed, bool readBack);
+
+// What the user changed in the settings; what is absent goes back exactly as the logger
+// holds it when the settings are sent (read just before), so a change another program made
+// meanwhile is kept and a delay nobody touched keeps its sample count.
+struct SettingsEdits {
+  std::optional<uint16_t> rateWord;
+  std::optional<unsigned char> pressureUnit;
+  std::optional<std::array<uint8_t, 4>> clockTime;  // seconds, minutes, hours, fourth byte
+  std::optional<std::array<uint8_t, 3>> clockDate;  // day, month, year after 2000
+  // Threshold fields as typed (delays in whole seconds); only those the user edited.
+  std::optional<std::string> flowOn, flowOnDelay, flowOff, flowOffDelay;
+  std::optional<bool> autoLogging;
+  bool intervalConfirmed = false;  // the user agreed to a new interval with recordings held
+  // The dialog sends interval and unit with every press; vrx-cli only when given.
+  bool alwaysSendRate = true;
+};
+
+// What one send does, worked out from the block read just before it.
+struct SettingsPlan {
+  std::vector<Notice> notices;  // warnings, and the refusal last when !send
+  bool send = false;
+  int recordingsHeld = 0;       // with a new interval: the recordings it would misread
+  std::vector<SettingsStep> steps;
+  uint16_t rateWord = 0;
+  unsigned char pressureUnit = 0;
+  std::array<uint8_t, 4> clockTime{};
+  std::array<uint8_t, 3> clockDate{};
+  uint16_t flowOn = 0, flowOnDelay = 0, flowOff = 0, flowOffDelay = 0;  // delays in samples
+  bool autoLogging = false;
+};
+SettingsPlan PlanSettingsSend(const SettingsBlock& held, const SettingsEdits& edits);
 
 // A field text as a 16-bit number: decimal digits with an optional sign, blanks around
 // allowed. Empty, trailing letters, negative or above 65535: nothing.

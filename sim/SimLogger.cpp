@@ -1,5 +1,7 @@
 #include "sim/SimLogger.h"
 
+#include <thread>
+
 #include "device/SettingsBlock.h"
 #include "device/UsbConstants.h"
 
@@ -394,8 +396,12 @@ uint64_t SimLogger::TransferCount() const {
   return m_transferCount;
 }
 
+void SimLogger::SetTransferTime(std::chrono::microseconds perTransfer) { m_transferUs = perTransfer.count(); }
+
 int SimLogger::Handle(int requestType, int request, int value, int index, int length, int timeout,
                       uint8_t* data) {
+  // Answering takes its time outside the lock, so a test can look at the logger meanwhile.
+  if (const int64_t us = m_transferUs.load(); us > 0) std::this_thread::sleep_for(std::chrono::microseconds(us));
   std::lock_guard lock(m_mutex);
   SyncRealTimeLocked();
   const uint64_t number = ++m_transferCount;

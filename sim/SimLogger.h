@@ -5,6 +5,8 @@
 // behind an emulated device node. Every public call is thread-safe (the emulation answers
 // transfers on a worker thread while a test changes the logger).
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -90,6 +92,10 @@ class SimLogger {
   // (the demo) it follows the wall clock before every transfer.
   void AdvanceMs(int64_t ms);
   void SetRealTime(bool on);
+  // How long the logger takes to answer each transfer, as real hardware does (a few
+  // milliseconds); 0, the default, answers at once. The wait is real time: only tests that
+  // need a slow logger set it.
+  void SetTransferTime(std::chrono::microseconds perTransfer);
   void SetClock(const ClockTime& t);
   ClockTime Clock() const;
 
@@ -137,6 +143,7 @@ class SimLogger {
   uint32_t TableStartLocked() const;
 
   mutable std::mutex m_mutex;
+  std::atomic<int64_t> m_transferUs{0};
   std::vector<uint8_t> m_memory;
   int m_firmware;
   uint16_t m_battery = 210;

@@ -1,7 +1,9 @@
 // Starts a program with a simulated logger on an emulated USB bus, so the program can be
-// tried without the hardware:  vrx-sim-launch PROGRAM [ARGS...]
+// tried without the hardware:  vrx-sim-launch [--transfer-ms N] PROGRAM [ARGS...]
 // The logger is the demo logger (recordings in memory, a live tap signal on a real-time
-// clock). The program itself is unmodified; it finds the logger through libusb.
+// clock), answering each transfer in 3 ms as the hardware does, so a download takes as long
+// as a real one (--transfer-ms 0: at once). The program itself is unmodified; it finds the
+// logger through libusb.
 #include "sim/DemoLogger.h"
 #include "sim/SimBus.h"
 
@@ -9,20 +11,34 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s PROGRAM [ARGS...]\n", argv[0]);
+  int first = 1;
+  long transferUs = 3000;
+  if (argc > 2 && std::strcmp(argv[1], "--transfer-ms") == 0) {
+    char* end = nullptr;
+    const double ms = std::strtod(argv[2], &end);
+    if (!end || *end || ms < 0 || ms > 10000) {
+      std::fprintf(stderr, "%s: --transfer-ms takes milliseconds from 0 to 10000\n", argv[0]);
+      return 2;
+    }
+    transferUs = static_cast<long>(ms * 1000);
+    first = 3;
+  }
+  if (argc <= first) {
+    std::fprintf(stderr, "usage: %s [--transfer-ms N] PROGRAM [ARGS...]\n", argv[0]);
     return 2;
   }
   try {
     sim::SimBus bus;
     auto logger = sim::MakeDemoLogger();
     logger->SetRealTime(true);
+    logger->SetTransferTime(std::chrono::microseconds(transferUs));
     bus.Plug(logger);
 
     gchar** env = g_get_environ();
@@ -30,7 +46,7 @@ int main(int argc, char** argv) {
       const auto eq = kv.find('=');
       env = g_environ_setenv(env, kv.substr(0, eq).c_str(), kv.substr(eq + 1).c_str(), TRUE);
     }
-    std::vector<gchar*> args(argv + 1, argv + argc);
+    std::vector<gchar*> args(argv + first, argv + argc);
     args.push_back(nullptr);
     GError* err = nullptr;
     gint status = 0;
@@ -39,7 +55,7 @@ int main(int argc, char** argv) {
                                      nullptr, nullptr, nullptr, nullptr, &status, &err);
     g_strfreev(env);
     if (!ok) {
-      std::fprintf(stderr, "cannot start %s: %s\n", argv[1], err ? err->message : "unknown error");
+      std::fprintf(stderr, "cannot start %s: %s\n", argv[first], err ? err->message : "unknown error");
       if (err) g_error_free(err);
       return 127;
     }

@@ -38,10 +38,10 @@ TEST_F(MainFrameTest, StatusTickShowsTimeGaugesAndBatteryColour) {
     EXPECT_EQ(frame->m_batteryGauge->GetForegroundColour(), c.bar);
     EXPECT_EQ(frame->m_batteryGauge->GetBackgroundColour(), wxColour(236, 233, 216));
   }
-  // Unplugged: the next tick blanks the text and drops both gauges, without a message.
+  // Unplugged: the next tick says so and drops both gauges, without a message.
   bus->Unplug(slot);
   StatusTick();
-  EXPECT_EQ(frame->m_statusText->GetLabel(), " ");
+  EXPECT_EQ(frame->m_statusText->GetLabel(), "Kein Logger angeschlossen");
   EXPECT_EQ(frame->m_memoryGauge->GetValue(), 0);
   EXPECT_EQ(frame->m_batteryGauge->GetValue(), 0);
   EXPECT_TRUE(guitest::LogCapture::Get().Errors().empty());

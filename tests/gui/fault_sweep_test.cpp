@@ -4,6 +4,7 @@
 // the fault is gone.
 #include "RecordingsWindowSupport.h"
 #include "settings/SettingsDialog.h"
+#include "session/LoggerSession.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -213,7 +214,7 @@ void SendEdited(SettingsDialog& dlg) {
 TEST_F(FaultSweep, SettingsDialog) {
   // Opening reads the logger; sending writes the edited parts. Each transfer fails in turn.
   const auto openAndSend = [&] {
-    SettingsDialog dlg(frame);
+    SettingsDialog dlg(frame, *frame->m_logger);
     SendEdited(dlg);
   };
   const int n = TransfersOf(openAndSend);
@@ -226,9 +227,9 @@ TEST_F(FaultSweep, SettingsDialog) {
       ++injected;
       guitest::LogCapture::Get().Clear();
       Recover(fault);
-      SettingsDialog again(frame);
+      SettingsDialog again(frame, *frame->m_logger);
       if (!again.IsLoaded()) {
-        SettingsDialog third(frame);
+        SettingsDialog third(frame, *frame->m_logger);
         EXPECT_TRUE(third.IsLoaded());
       }
     }

@@ -3,6 +3,7 @@
 #include "RecordingsWindowSupport.h"
 #include "device/LoggerInfo.h"
 #include "live/kwxLCDDisplay.h"
+#include "session/LoggerSession.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -165,24 +166,26 @@ TEST_F(LiveTest, RefusedLiveModeAtStartAndStop) {
   EXPECT_TRUE(frame->m_startButton->IsEnabled());
   EXPECT_TRUE(frame->m_recordings.empty());
 
-  // Live mode refused: buttons in the live arrangement, no recording, no timer.
+  // Live mode refused: reported once, the logger told to stop in case it started anyway,
+  // and the window stays idle (no recording, no timer) with its logger free again.
   bus->Replug(slot);
   guitest::LogCapture::Get().Clear();
   logger->StallRequest(5);
   Command(ID_LIVE_START);
-  if (Errors().size() == 1 && Errors()[0].StartsWith("Keine")) {  // first open after replug
-    guitest::LogCapture::Get().Clear();
-    Command(ID_LIVE_START);
-  }
   ASSERT_EQ(Errors().size(), 1u);
   EXPECT_EQ(Errors()[0], "USB-Kommunikation ausgefallen");
-  EXPECT_FALSE(frame->m_startButton->IsEnabled());
-  EXPECT_TRUE(frame->m_stopButton->IsEnabled());
+  EXPECT_TRUE(frame->m_startButton->IsEnabled());
+  EXPECT_FALSE(frame->m_stopButton->IsEnabled());
   EXPECT_FALSE(frame->m_liveTimer.IsRunning());
   EXPECT_TRUE(frame->m_recordings.empty());
+  EXPECT_FALSE(frame->m_logger->IsLive());
 
-  // Stop refused too: reported, back to idle.
+  // Stop refused once live: reported, back to idle.
+  logger->StallRequest(5, false);
+  Command(ID_LIVE_START);
+  ASSERT_TRUE(frame->m_logger->IsLive());
   guitest::LogCapture::Get().Clear();
+  logger->StallRequest(5);
   Command(ID_LIVE_STOP);
   ASSERT_EQ(Errors().size(), 1u);
   EXPECT_EQ(Errors()[0], "USB Fehler: (Logging Fehlgeschlagen) Corvane ausschalten und Software neustarten");

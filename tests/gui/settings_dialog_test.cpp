@@ -4,6 +4,7 @@
 #include "device/LoggerInfo.h"
 #include "device/SettingsBlock.h"
 #include "device/VellUSB.h"
+#include "session/LoggerSession.h"
 #include "settings/DeviceInfo.h"
 #include "settings/SettingsDialog.h"
 #include "sim/SimBus.h"
@@ -94,6 +95,7 @@ class SettingsDialogTest : public ::testing::Test {
   void TearDown() override {
     if (dlg) dlg->Destroy();
     guitest::Pump();
+    session.reset();
     bus.reset();
   }
 
@@ -104,16 +106,22 @@ class SettingsDialogTest : public ::testing::Test {
     return logger;
   }
 
-  void Open() { dlg = new SettingsDialog(nullptr); }
+  void Open() {
+    if (!session) session = std::make_unique<LoggerSession>("vrx");
+    dlg = new SettingsDialog(nullptr, *session);
+  }
 
-  // The completed vendor requests since the last call.
-  std::vector<Req> Sent() {
+  // The completed vendor requests since the last call: all of them, or only those that
+  // change the logger (a send reads the logger before and after).
+  std::vector<Req> Transfers(bool changesOnly = false) {
     std::vector<Req> out;
     for (const auto& t : logger->Log())
-      if (t.requestType != 0 && t.result >= 0) out.push_back({t.request, t.value, t.index});
+      if (t.requestType != 0 && t.result >= 0 && (!changesOnly || t.requestType == 0x40))
+        out.push_back({t.request, t.value, t.index});
     logger->ClearLog();
     return out;
   }
+  std::vector<Req> Sent() { return Transfers(true); }
 
   void Download() {
     wxCommandEvent event(wxEVT_BUTTON, SettingsDialog::ID_DOWNLOAD);
@@ -157,6 +165,7 @@ class SettingsDialogTest : public ::testing::Test {
   std::shared_ptr<sim::SimLogger> logger;
   int slot = -1;
   SettingsDialog* dlg = nullptr;
+  std::unique_ptr<LoggerSession> session;  // the window's, which the dialog uses
 };
 
 }  // namespace
@@ -236,7 +245,7 @@ TEST_F(SettingsDialogTest, OpensWithTheLoggersSettings) {
     g_pressureUnit = 'x';
     g_flowUnitLitres = 7;
     Open();
-    EXPECT_EQ(Sent(), (std::vector<Req>{{41, 0, 0}, {23, 0, 41 * 256}, {26, 0, 0}, {29, 0xAB00, 0}}));
+    EXPECT_EQ(Transfers(), (std::vector<Req>{{41, 0, 0}, {23, 0, 41 * 256}, {26, 0, 0}, {29, 0xAB00, 0}}));
     EXPECT_TRUE(dlg->IsLoaded());
     EXPECT_EQ(dlg->StatusPicture(), PictureUsbConnected);
     EXPECT_EQ(dlg->m_intervalText->GetValue(), c.interval);
@@ -318,31 +327,35 @@ TEST_F(SettingsDialogTest, DownloadSendsOnlyWhatWasEditedInOrder) {
   EXPECT_TRUE(Errors().empty());
 }
 
-TEST_F(SettingsDialogTest, IntervalChangeResendsAndRevalidatesThresholds) {
-  Plug();  // 1 s; flow-on delay 7 s, flow-off delay 3 s
+// A new interval goes alone: the delays keep their sample counts (shown in seconds of the
+// new interval), and only a delay the user types is checked against the interval.
+TEST_F(SettingsDialogTest, IntervalChangeKeepsTheDelaysInSamples) {
+  Plug();  // 1 s; flow-on delay 7 samples, flow-off delay 3
   Open();
   Sent();
   Spin(dlg->m_intervalSpin, true, 15);
   EXPECT_EQ(dlg->m_intervalText->GetValue(), "2.5");
   EXPECT_EQ(dlg->m_intervalSlider->GetValue(), 25);
+  EXPECT_EQ(dlg->m_flowOnDelayText->GetValue(), "17");
+  EXPECT_EQ(dlg->m_flowOffDelayText->GetValue(), "7");
   Download();
-  // 7 s are 2 samples of 2.5 s, 3 s are 1 sample: the fields show what the logger uses.
-  EXPECT_EQ(Sent(), (std::vector<Req>{{4, RateWordFromTenths(25), 0}, {12, 'p', 0}, {30, 30, 2}, {31, 20, 1}, {3, 2, 0}}));
-  EXPECT_EQ(dlg->m_flowOnDelayText->GetValue(), "5");
-  EXPECT_EQ(dlg->m_flowOffDelayText->GetValue(), "2");
-  EXPECT_FALSE(dlg->m_thresholdsChanged);
+  EXPECT_EQ(Sent(), (std::vector<Req>{{4, RateWordFromTenths(25), 0}, {12, 'p', 0}}));
+  EXPECT_EQ(logger->BlockWord(SettingsBlock::OFF_FLOW_ON_DELAY), 7);
+  EXPECT_EQ(logger->BlockWord(SettingsBlock::OFF_FLOW_OFF_DELAY), 3);
 
-  // An interval longer than the delays: refused before anything went out, and kept for the next try.
+  // Untouched delays shorter than a new long interval are not the user's doing: no refusal.
   Slide(80);
   EXPECT_EQ(dlg->m_intervalText->GetValue(), "8.0");
+  Download();
+  EXPECT_EQ(Sent(), (std::vector<Req>{{4, RateWordFromTenths(80), 0}, {12, 'p', 0}}));
+
+  // A typed delay is checked and converted; the other one keeps its samples.
+  dlg->m_flowOnDelayText->SetValue("4");
   wxTEST_DIALOG(Download(), Message("Abtastrate muss verringert werden und diese Verzögerungseinstellung zu erreichen"));
   EXPECT_TRUE(Sent().empty());
-  EXPECT_EQ(logger->BlockWord(SettingsBlock::OFF_RATE_WORD), RateWordFromTenths(25));
-  EXPECT_TRUE(dlg->m_thresholdsChanged);
   dlg->m_flowOnDelayText->SetValue("16");
-  dlg->m_flowOffDelayText->SetValue("8");
   Download();
-  EXPECT_EQ(Sent(), (std::vector<Req>{{4, RateWordFromTenths(80), 0}, {12, 'p', 0}, {30, 30, 2}, {31, 20, 1}, {3, 2, 0}}));
+  EXPECT_EQ(Sent(), (std::vector<Req>{{4, RateWordFromTenths(80), 0}, {12, 'p', 0}, {30, 30, 2}, {31, 20, 3}, {3, 2, 0}}));
 
   // The ends of the range hold.
   Slide(1);
@@ -432,16 +445,24 @@ TEST_F(SettingsDialogTest, PressureUnitBoxes) {
   EXPECT_EQ(dlg->m_pressureUnit, 'p');
   EXPECT_EQ(g_pressureUnit, 'p');
 
+  // The program's unit follows the logger, not a box ticked and never sent.
   Click(dlg->m_barBox);
   EXPECT_FALSE(dlg->m_psiBox->GetValue());
   EXPECT_TRUE(dlg->m_barBox->GetValue());
-  EXPECT_EQ(g_pressureUnit, 'b');
+  EXPECT_EQ(g_pressureUnit, 'p');
   Click(dlg->m_barBox);
   EXPECT_TRUE(dlg->m_barBox->GetValue());
   EXPECT_FALSE(dlg->m_psiBox->GetValue());
   Download();
   EXPECT_EQ(Sent(), (std::vector<Req>{{4, 0xF000, 0}, {12, 'b', 0}}));
   EXPECT_EQ(logger->BlockByte(SettingsBlock::OFF_PRESSURE_UNIT), 'b');
+  EXPECT_EQ(g_pressureUnit, 'b');
+
+  // Closed without sending: nothing of the ticked box stays.
+  Click(dlg->m_psiBox);
+  dlg->Destroy();
+  dlg = nullptr;
+  EXPECT_EQ(g_pressureUnit, 'b');
 }
 
 TEST_F(SettingsDialogTest, UnreadableLoggerDisablesEverythingAndSendsNothing) {
@@ -453,8 +474,9 @@ TEST_F(SettingsDialogTest, UnreadableLoggerDisablesEverythingAndSendsNothing) {
   };
   const Case cases[] = {
       {"no logger", false, 0, {}},
-      {"block unreadable", true, 23, {41}},
-      {"clock unreadable", true, 26, {41, 23}},
+      // After a failure the logger is asked for its error code.
+      {"block unreadable", true, 23, {41, 1}},
+      {"clock unreadable", true, 26, {41, 23, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -480,7 +502,7 @@ TEST_F(SettingsDialogTest, UnreadableLoggerDisablesEverythingAndSendsNothing) {
     EXPECT_FALSE(dlg->m_timeChanged || dlg->m_dateChanged || dlg->m_thresholdsChanged);
     if (logger) {
       std::vector<int> completed;
-      for (const Req& r : Sent()) completed.push_back(r.request);
+      for (const Req& r : Transfers()) completed.push_back(r.request);
       EXPECT_EQ(completed, c.tried);
     }
     // Even a press that got through would send nothing.
@@ -540,13 +562,13 @@ TEST_F(SettingsDialogTest, DeviceLineAndCalibrationNotice) {
 // really holds and says, on top of the dialog, what got there.
 TEST_F(SettingsDialogTest, AFailedRequestIsReportedWithWhatReachedTheLogger) {
   const Req readBack[] = {{41, 0, 0}, {23, 0, 41 * 256}, {26, 0, 0}};
-  // 2.5 s, bar, one hour back, 9 March 2016, flow-on 35: 7 s and 3 s are 2 and 1 samples.
+  // 2.5 s, bar, one hour back, 9 March 2016, flow-on 35; the delays keep their 7 and 3 samples.
   const std::vector<Req> all = {{4, RateWordFromTenths(25), 0},
                                 {12, 'b', 0},
                                 {27, 0x0530, 0x0013},
                                 {28, 0x0309, 0x16},
-                                {30, 35, 2},
-                                {31, 20, 1},
+                                {30, 35, 7},
+                                {31, 20, 3},
                                 {3, 2, 0}};
   struct Case {
     int request;
@@ -587,13 +609,16 @@ TEST_F(SettingsDialogTest, AFailedRequestIsReportedWithWhatReachedTheLogger) {
     Report report;
     wxTEST_DIALOG(Download(), ExpectReport(&report));
 
-    std::vector<Req> expected;
+    // The block read just before sending, what got through, the logger's error code, and
+    // the block read back.
+    std::vector<Req> expected = {{41, 0, 0}, {23, 0, 41 * 256}};
     for (const Req& r : all) {
       if (r.request == c.request) break;
       expected.push_back(r);
     }
+    expected.push_back({1, 0, 0});
     expected.insert(expected.end(), std::begin(readBack), std::end(readBack));
-    EXPECT_EQ(Sent(), expected);
+    EXPECT_EQ(Transfers(), expected);
 
     ASSERT_EQ(report.count, 1);
     EXPECT_EQ(report.parent, dlg);
@@ -648,7 +673,7 @@ TEST_F(SettingsDialogTest, ALoggerGoneDuringTheSendLeavesNothingToSend) {
   dlg->Show();
   Spin(dlg->m_secondsSpin, true);
   Sent();
-  logger->GoneAfter(2);  // rate and unit, then nothing more
+  logger->GoneAfter(4);  // the block read before sending, rate and unit, then nothing more
   Report report;
   wxTEST_DIALOG(Download(), ExpectReport(&report));
   EXPECT_EQ(Sent(), (std::vector<Req>{{4, 0xF000, 0}, {12, 'p', 0}}));

@@ -98,7 +98,7 @@ TEST_F(CliTest, EveryLoggerCommandTellsItsOutcomeByExitCode) {
       {"download", "-o", dir.File("night.kdl")},
       {"live", "--seconds", "4", "-o", dir.File("live.kdl")},
       {"set-clock", "--now"},
-      {"set", "--interval", "2.0"},
+      {"set", "--interval", "2.0", "--force"},
   };
   enum Condition { WORKS, NO_LOGGER, NO_PERMISSION, FAILS_MIDWAY };
   struct Case {
@@ -454,7 +454,10 @@ TEST_F(CliTest, SetMakesTheDialogsChecksBeforeSendingAnything) {
     const char* said;
   };
   const Case cases[] = {
-      {{"--interval", "2.5"}, CLI_OK, {4, 12, 30, 31, 3}, "start above 5 L/min for 2 s (1 sample)"},
+      // The logger holds recordings: a new interval needs --force, and goes alone (the delays
+      // keep their samples).
+      {{"--interval", "2.5"}, CLI_USAGE, {}, "the logger still holds 5 recordings"},
+      {{"--interval", "2.5", "--force"}, CLI_OK, {4, 12}, "set interval 2.5 s, pressure unit bar"},
       {{"--unit", "PSI"}, CLI_OK, {4, 12}, "pressure unit psi"},
       {{"--auto-logging", "on", "--flow-on", "30", "--flow-off", "30", "--flow-on-delay", "7",
         "--flow-off-delay", "5"},
@@ -500,7 +503,7 @@ TEST_F(CliTest, SetMakesTheDialogsChecksBeforeSendingAnything) {
   // A refused request stops the sending there; the logger's code is said.
   logger->ClearLog();
   logger->RefuseRequest(REQ_SET_FLOW_ON, 9);
-  const Outcome o = Cli({"set", "--interval", "1.0", "--flow-off-delay", "3"});
+  const Outcome o = Cli({"set", "--interval", "1.0", "--force", "--flow-off-delay", "3"});
   EXPECT_EQ(o.code, CLI_TRANSFER_FAILED) << o;
   EXPECT_NE(o.err.find("Lesen fehlgeschlagen Fehlercode: 9"), std::string::npos) << o;
   EXPECT_TRUE(Requests(logger->Log(), USB_TYPE_OUT, REQ_SET_FLOW_OFF).empty());

@@ -485,7 +485,10 @@ void SettingsDialog::OnSendSettings(wxCommandEvent&) {
     ask.SetYesNoCancelLabels(Tr("Erst herunterladen"), Tr("Trotzdem ändern"), Tr("Abbrechen"));
     const int answer = ask.ShowModal();
     if (answer == wxID_YES) {
-      EndModal(ID_DOWNLOAD_FIRST);
+      if (IsModal())
+        EndModal(ID_DOWNLOAD_FIRST);
+      else
+        SetReturnCode(ID_DOWNLOAD_FIRST);
       return;
     }
     if (answer != wxID_NO) return;

@@ -6,4 +6,5 @@ vrx_add_test(NAME gui_recordings_window_tests GUI USB
           ${CMAKE_CURRENT_LIST_DIR}/workfile_window_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/csv_window_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/recording_flows_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/logger_sharing_test.cpp
   LIBS vrx_mainframe vrx_sim)

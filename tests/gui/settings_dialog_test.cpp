@@ -62,6 +62,22 @@ class ExpectMessage : public wxExpectModal<wxMessageDialog> {
 
 ExpectMessage Message(const char* text) { return ExpectMessage(U(text), "Message"); }
 
+// A question answered with `id`, its text noted.
+class Answer : public wxExpectModalBase<wxMessageDialog, Answer> {
+ public:
+  Answer(int id, wxString* text) : m_id(id), m_text(text) {}
+
+ protected:
+  int OnInvoked(wxMessageDialog* dlg) const override {
+    *m_text = dlg->GetMessage();
+    return m_id;
+  }
+
+ private:
+  int m_id;
+  wxString* m_text;
+};
+
 // The report of a failed send: noted, with the window it stands on.
 using Report = guitest::MessageSeen;
 using ExpectReport = guitest::NoteMessage;
@@ -709,4 +725,77 @@ TEST_F(SettingsDialogTest, RealClicksOnTheIntervalSpinButton) {
   guitest::Pump();
   EXPECT_EQ(dlg->m_intervalTenths, 12);
   EXPECT_EQ(dlg->m_intervalText->GetValue(), "1.2");
+}
+
+// What another program changed between opening and sending stays: only the edited field goes
+// back changed.
+TEST_F(SettingsDialogTest, AChangeMadeMeanwhileIsKept) {
+  Plug();
+  Open();
+  {
+    LoggerSession other("vrx-cli");
+    SettingsEdits edits;
+    edits.rateWord = RateWordFromTenths(50);
+    edits.alwaysSendRate = false;
+    SettingsPlan plan;
+    SettingsStep failed;
+    SettingsReading after;
+    bool afterRead = false;
+    ASSERT_TRUE(other.SendSettings(edits, plan, failed, after, afterRead).ok());
+  }
+  Sent();
+  dlg->m_flowOnText->SetValue("35");
+  Download();
+  EXPECT_EQ(Sent(), (std::vector<Req>{{4, RateWordFromTenths(50), 0}, {12, 'p', 0}, {30, 35, 7}, {31, 20, 3}, {3, 2, 0}}));
+  EXPECT_EQ(logger->BlockWord(SettingsBlock::OFF_RATE_WORD), RateWordFromTenths(50));
+  // The dialog shows what the logger holds now.
+  EXPECT_EQ(dlg->m_intervalText->GetValue(), "5.0");
+  EXPECT_EQ(dlg->m_flowOnText->GetValue(), "35");
+  EXPECT_EQ(dlg->StatusPicture(), PictureDownloadDone);
+}
+
+// The logger keeps no interval per recording: a new one while it holds recordings is asked
+// about first (fetch them, change anyway, or leave it).
+TEST_F(SettingsDialogTest, ANewIntervalWithRecordingsHeldAsksFirst) {
+  Plug();
+  ASSERT_TRUE(logger->LoadRecordings({{{2026, 3, 9, 8, 5, 30}, std::vector<sim::RawSample>(10, {100, 300}), 0},
+                                      {{2026, 3, 10, 8, 5, 30}, std::vector<sim::RawSample>(10, {100, 300}), 0}}));
+  Open();
+  dlg->Show();
+  Sent();
+  Slide(25);
+  struct Case {
+    int answer;
+    std::vector<Req> sent;
+    int returnCode;
+  };
+  const Case cases[] = {
+      {wxID_CANCEL, {}, 0},
+      {wxID_YES, {}, SettingsDialog::ID_DOWNLOAD_FIRST},
+      {wxID_NO, {{4, RateWordFromTenths(25), 0}, {12, 'p', 0}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    dlg->SetReturnCode(0);
+    wxString question;
+    wxTEST_DIALOG(Download(), Answer(c.answer, &question));
+    EXPECT_TRUE(question.StartsWith(U("Der Logger enthält noch 2 Aufzeichnungen."))) << question;
+    EXPECT_EQ(Sent(), c.sent);
+    EXPECT_EQ(dlg->GetReturnCode(), c.returnCode);
+  }
+  EXPECT_EQ(logger->BlockWord(SettingsBlock::OFF_RATE_WORD), RateWordFromTenths(25));
+}
+
+// With automatic logging off its fields are greyed: neither checked nor sent, so a long
+// interval goes through.
+TEST_F(SettingsDialogTest, GreyedFieldsAreNotChecked) {
+  sim::BlockParams p = Params();
+  p.stateFlags = 0x01;  // automatic logging off; delays 7 and 3 samples
+  Plug(0x0403, p);
+  Open();
+  Sent();
+  Slide(80);
+  Download();
+  EXPECT_EQ(Sent(), (std::vector<Req>{{4, RateWordFromTenths(80), 0}, {12, 'p', 0}}));
+  EXPECT_TRUE(Errors().empty());
 }

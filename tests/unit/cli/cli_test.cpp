@@ -22,6 +22,7 @@
 #include "exchange/WorkFile.h"
 #include "recordings/LiveRecording.h"
 #include "recordings/LoggerDownload.h"
+#include "session/LoggerSession.h"
 #include "sim/DemoLogger.h"
 
 namespace {
@@ -693,4 +694,84 @@ TEST_F(CliTest, CtrlCStopsLiveReadingOfTheProgram) {
   ASSERT_TRUE(kept.ok) << kept.message;
   ASSERT_EQ(kept.recordings.size(), 1u);
   EXPECT_EQ(static_cast<int>(Lines(out).size()), kept.recordings[0].GetSampleCount() + 1);
+}
+
+// Another program holds the logger: every logger command does nothing and says who has it,
+// with its own exit code, and the file a download would write is not touched.
+TEST_F(CliTest, ALoggerInUseIsRefusedWithTheHoldersName) {
+  PlugDemo();
+  LoggerSession window("vrx");
+  SettingsBlock block;
+  ASSERT_TRUE(window.StartLive(block).ok());
+  const std::string holder = "in use by vrx (PID " + std::to_string(getpid()) + ")";
+  const std::vector<std::vector<std::string>> commands = {
+      {"status"}, {"info"}, {"download", "-o", dir.File("night.kdl"), "--clear"},
+      {"live", "--seconds", "2"}, {"set-clock", "--now"}, {"set", "--unit", "psi"}};
+  for (const auto& args : commands) {
+    SCOPED_TRACE(args[0]);
+    logger->ClearLog();
+    const Outcome o = Cli(args);
+    EXPECT_EQ(o.code, CLI_BUSY) << o;
+    EXPECT_NE(o.err.find(holder), std::string::npos) << o;
+    for (const sim::Transfer& t : logger->Log()) EXPECT_NE(t.requestType, USB_TYPE_OUT) << t;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.File("night.kdl")));
+  const Outcome json = Cli({"status", "--json"});
+  EXPECT_NE(json.out.find("\"busy\": true, \"holder\": \"vrx\", \"holder_pid\": " + std::to_string(getpid())),
+            std::string::npos)
+      << json;
+  EXPECT_TRUE(logger->LiveMode());  // the window's live reading went on
+  ASSERT_TRUE(window.StopLive(nullptr).ok());
+  EXPECT_EQ(Cli({"status"}).code, CLI_OK);
+}
+
+// vrx-cli live killed outright leaves the logger sampling; the next program to use it
+// switches live mode off and says so, once.
+TEST_F(CliTest, ALiveReadingKilledIsStoppedByTheNextProgram) {
+  PlugDemo();
+  logger->SetRealTime(true);
+  std::vector<std::string> env = bus->ChildEnvironment();
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+    if (const char* value = getenv(name)) env.push_back(std::string(name) + "=" + value);
+  std::vector<char*> envp;
+  for (std::string& kv : env) envp.push_back(kv.data());
+  envp.push_back(nullptr);
+  std::string program = VRX_CLI_PATH, live = "live";
+  std::vector<char*> argv = {program.data(), live.data(), nullptr};
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(pipeFds[1], STDOUT_FILENO);
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  // The heading and a first sample (a hang guard, not a pace).
+  std::string out;
+  char buf[256];
+  while (std::count(out.begin(), out.end(), '\n') < 2) {
+    pollfd p{pipeFds[0], POLLIN, 0};
+    ASSERT_EQ(poll(&p, 1, 60000), 1) << "no sample within a minute: " << out;
+    const ssize_t n = read(pipeFds[0], buf, sizeof buf);
+    ASSERT_GT(n, 0) << out;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  kill(pid, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  close(pipeFds[0]);
+  ASSERT_TRUE(logger->LiveMode());
+
+  const Outcome first = Cli({"status"});
+  EXPECT_EQ(first.code, CLI_OK) << first;
+  EXPECT_NE(first.err.find("the logger was still in live mode: vrx-cli (PID " + std::to_string(pid) + ")"),
+            std::string::npos)
+      << first;
+  EXPECT_FALSE(logger->LiveMode());
+  const Outcome second = Cli({"status"});
+  EXPECT_EQ(second.err.find("still in live mode"), std::string::npos) << second;
 }

@@ -161,10 +161,11 @@ void MainFrame::LoadShownRecording() {
   wxString footnote = rec && rec->GetSerialNumber() != 0
                           ? wxString::Format(Tr("Corvane Serial No. %d"), rec->GetSerialNumber())
                           : wxString();
-  // Smoothed curves say so, on screen and so on every picture and printout made of them.
+  // Smoothed curves say so, on screen and so on every picture and printout made of them;
+  // first, so a narrow plot shortens the serial number rather than this.
   if (rec && rec->IsFiltered()) {
-    if (!footnote.empty()) footnote += wxString::FromUTF8(" – ");
-    footnote += wxString::Format(Tr("geglättet, %d Punkte"), rec->FilterPoints());
+    const wxString mark = wxString::Format(Tr("geglättet, %d Punkte"), rec->FilterPoints());
+    footnote = footnote.empty() ? mark : mark + wxString::FromUTF8(" – ") + footnote;
   }
   const bool newRecording = index != m_lastMarkedRecording || !rec;
   for (mpLayer* series : std::initializer_list<mpLayer*>{m_flowSeries.get(), m_volumeSeries.get(),

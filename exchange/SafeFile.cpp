@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
+#include <mutex>
 
 #include "FileErrors.h"
 
@@ -32,6 +34,19 @@ bool ForeignLinkInStickyFolder(const std::string& dir, const struct stat& link) 
   if (stat(dir.c_str(), &folder) != 0) return false;
   const bool sticky = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
   return sticky && link.st_uid != geteuid() && link.st_uid != folder.st_uid;
+}
+
+// Whether to look for leftovers in dir now: at the first save there, then at most once per
+// STALE_AFTER_SECONDS (an export of thousands of files would read the folder each time).
+bool TimeToClean(const std::string& dir, time_t now) {
+  static std::mutex lock;
+  static std::map<std::string, time_t> cleaned;
+  const std::lock_guard<std::mutex> hold(lock);
+  const auto [it, first] = cleaned.try_emplace(dir, now);
+  if (first) return true;
+  if (now - it->second < SafeFileWriter::STALE_AFTER_SECONDS) return false;
+  it->second = now;
+  return true;
 }
 
 size_t NameMax(const std::string& dir) {
@@ -151,7 +166,8 @@ SafeFileWriter::SafeFileWriter(const std::string& path) : m_target(path), m_buf(
     haveMode = true;
   }
   // What an interrupted save left here goes first; a save still running elsewhere keeps its file.
-  RemoveStaleTemporaries(dir, time(nullptr) - STALE_AFTER_SECONDS);
+  const time_t now = time(nullptr);
+  if (TimeToClean(dir, now)) RemoveStaleTemporaries(dir, now - STALE_AFTER_SECONDS);
   // The temporary name has a fixed length, so any name the folder takes can be saved.
   std::string tmpl = dir + "/.vrx-" + std::to_string(getpid()) + "-XXXXXX";
   m_fd = mkostemp(tmpl.data(), O_CLOEXEC);

@@ -16,8 +16,7 @@ void MainFrame::FilterAction() {
   m_filterOn = !m_filterOn;
   ShowFilterState();
   m_recordings[static_cast<size_t>(i)].ApplyFilter(m_filterOn, m_filterHalfWidth);
-  ShowRecording(i);
-  RefreshMeasuredReadouts();  // the markers kept their points; the readouts take their new values
+  ShowRecording(i);  // the markers keep their points, the readouts take their new values
 }
 
 void MainFrame::OnFilterSettings(wxCommandEvent&) {

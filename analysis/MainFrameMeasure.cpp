@@ -7,6 +7,7 @@
 #include "app/wxVellButton.h"
 #include "live/kwxLCDDisplay.h"
 #include "plot/Plot.h"
+#include "recordings/RecordingListText.h"
 
 namespace {
 
@@ -16,10 +17,6 @@ bool ReadNumber(const wxString& text, double& value) {
   t.Trim(true).Trim(false);
   return !t.empty() && t.ToCDouble(&value);
 }
-
-// Readouts and stored texts use a decimal point whatever the locale: the LCDs and the work
-// file expect one.
-wxString Fixed(double value, int decimals) { return wxString::FromCDouble(value, decimals); }
 
 }  // namespace
 
@@ -80,7 +77,7 @@ void MainFrame::OnPoints(wxCommandEvent&) {
 }
 
 // A curve reports the point it measured: 1 from a left-axis curve ("x y"), 2 from the
-// right-hand pressure curve ("y x").
+// right-hand pressure curve ("y x"). The curve holds the point as its marker already.
 void MainFrame::OnMeasure(wxCommandEvent& event) {
   const wxString text = event.GetString();
   const int blank = text.Find(' ');
@@ -95,51 +92,56 @@ void MainFrame::OnMeasure(wxCommandEvent& event) {
     ShowMeasurement(2, haveSecond ? second : std::nan(""), first);
 }
 
-// Readouts and the recording's stored texts for a measured point; x is NaN when unknown.
-void MainFrame::ShowMeasurement(int which, double x, double y) {
-  const int shown = m_recordings.Shown();
-  const bool stored = shown >= 0;
-  // Both modes show the point's time, so the clock never keeps the other mode's.
+// A point measured on curve `which` (1 left axis, 2 right-hand pressure); x is NaN when unknown.
+void MainFrame::ShowMeasurement(int which, double x, double) {
+  RefreshMeasuredReadouts(which);
+  // The clock shows the time of the point just measured.
   if (!std::isnan(x)) m_clockLcd->ShowElapsed(static_cast<float>(x));
-  if (which == 1) {
-    if (m_showFlow) {
-      const wxString flow = Fixed(y, 0);
-      m_flowLcd->SetText(flow);
-      if (stored) m_recordings[static_cast<size_t>(shown)].SetFlowMeasurement(std::string(flow.utf8_str()));
-    } else if (m_showPressure && !m_showVolume) {
-      const wxString pressure = Fixed(y, 2);
-      m_pressureLcd->SetText(pressure);
-      if (stored) m_recordings[static_cast<size_t>(shown)].SetPressureMeasurement(std::string(pressure.utf8_str()));
-    } else if (m_showVolume) {
-      m_flowLcd->SetText(Fixed(y, 0));
-    }
-  } else if (which == 2) {
-    const wxString pressure = Fixed(y, 2);
-    m_pressureLcd->SetText(pressure);
-    if (stored) m_recordings[static_cast<size_t>(shown)].SetPressureMeasurement(std::string(pressure.utf8_str()));
-  }
 }
 
-// After the curves took new values (the filter switched on or off), the readouts show the
-// marked points' values as the curves now draw them. The curve of the measuring mode in use
-// comes last, so the clock shows its time.
-void MainFrame::RefreshMeasuredReadouts() {
+// The displays show what the curves on show have measured, each value in its curve's units
+// (the labels beside the displays follow the view) with the decimals the list uses, and
+// nothing where the curve has no marked point: never a value of another recording, another
+// view or another unit. The recording keeps the texts (the CSV header names them). The clock
+// shows the time of the curve measured last (`measured`: 1 left, 2 right), else that of the
+// measuring mode in use.
+void MainFrame::RefreshMeasuredReadouts(int measured) {
+  // Live reading owns the displays; only a point measured on the live curves shows there.
+  if (IsLive() && measured == 0) return;
   mpFXYVector* left = m_showFlow       ? m_flowSeries.get()
                       : m_showVolume   ? m_volumeSeries.get()
                       : m_showPressure ? m_pressureSeries.get()
                                        : nullptr;
   mpFXYVectorVell* right = (m_showFlow || m_showVolume) && m_showPressure ? m_pressureSeriesRight.get() : nullptr;
-  const auto showLeft = [&] {
-    if (left && left->HasMarker()) ShowMeasurement(1, left->GetMarkerX(), left->GetMarkerValue());
-  };
-  const auto showRight = [&] {
-    if (right && right->HasMarker()) ShowMeasurement(2, right->GetMarkerX(), right->GetMarkerValue());
-  };
-  if (m_measurePressureOn) {
-    showLeft();
-    showRight();
+  mpCurve* flowCurve = m_showFlow || m_showVolume ? left : nullptr;
+  mpCurve* pressureCurve = right ? static_cast<mpCurve*>(right) : m_showPressure ? left : nullptr;
+  const auto marked = [](mpCurve* c) { return c && c->HasMarker() ? c : nullptr; };
+  const int shown = m_recordings.Shown();
+  Storage* rec = shown >= 0 ? &m_recordings[static_cast<size_t>(shown)] : nullptr;
+
+  if (mpCurve* c = marked(flowCurve)) {
+    const std::string text =
+        MeasuredText(c->GetMarkerValue(), m_showFlow ? FLOW_DECIMALS : VOLUME_DECIMALS, m_flowLcd->GetDigitCount());
+    m_flowLcd->SetText(wxString::FromUTF8(text));
+    if (rec && m_showFlow) rec->SetFlowMeasurement(text);
   } else {
-    showRight();
-    showLeft();
+    m_flowLcd->SetText(wxEmptyString);
   }
+  if (mpCurve* c = marked(pressureCurve)) {
+    const std::string text = MeasuredText(c->GetMarkerValue(), PRESSURE_DECIMALS, m_pressureLcd->GetDigitCount());
+    m_pressureLcd->SetText(wxString::FromUTF8(text));
+    if (rec) rec->SetPressureMeasurement(text);
+  } else {
+    m_pressureLcd->SetText(wxEmptyString);
+  }
+
+  mpCurve* clockCurve = measured == 2         ? marked(right)
+                        : measured == 1       ? marked(left)
+                        : m_measurePressureOn ? marked(pressureCurve)
+                                              : marked(flowCurve);
+  if (!clockCurve) clockCurve = marked(flowCurve) ? marked(flowCurve) : marked(pressureCurve);
+  if (clockCurve)
+    m_clockLcd->ShowElapsed(static_cast<float>(clockCurve->GetMarkerX()));
+  else
+    m_clockLcd->SetText(wxEmptyString);
 }

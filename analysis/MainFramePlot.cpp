@@ -141,25 +141,32 @@ void MainFrame::LoadShownRecording() {
   // twice). Whatever changes the set notifies, and every notification comes here before
   // anything draws, so the curves never read arrays that have moved or gone. A live tick only
   // appended to the recording already on show: the curves look at the new samples only.
-  for (auto [series, values] : {std::pair{m_flowSeries.get(), rec ? &rec->GetFlow() : &none},
-                                std::pair{m_volumeSeries.get(), rec ? &rec->GetVolume() : &none},
-                                std::pair{m_pressureSeries.get(), rec ? &rec->GetPressure() : &none}}) {
+  // While the filter is on they read its smoothed copies; the measured series stay as they are.
+  for (auto [series, values] : {std::pair{m_flowSeries.get(), rec ? &rec->ShownFlow() : &none},
+                                std::pair{m_volumeSeries.get(), rec ? &rec->ShownVolume() : &none},
+                                std::pair{m_pressureSeries.get(), rec ? &rec->ShownPressure() : &none}}) {
     if (extend)
       series->ExtendView(time, *values);
     else
       series->ViewPoints(time, *values);
   }
   if (extend)
-    m_pressureSeriesRight->ExtendView(time, rec->GetPressure());
+    m_pressureSeriesRight->ExtendView(time, rec->ShownPressure());
   else
-    m_pressureSeriesRight->ViewPoints(time, rec ? rec->GetPressure() : none);
+    m_pressureSeriesRight->ViewPoints(time, rec ? rec->ShownPressure() : none);
 
   const wxString title =
       rec ? wxString::FromUTF8(rec->GetTitle()) + " " + wxString::FromUTF8(rec->GetDateTime()) : wxString();
   const wxString subtitle = rec ? wxString::FromUTF8(rec->GetInfo()) : wxString();
-  const wxString footnote = rec && rec->GetSerialNumber() != 0
-                                ? wxString::Format(Tr("Corvane Serial No. %d"), rec->GetSerialNumber())
-                                : wxString();
+  wxString footnote = rec && rec->GetSerialNumber() != 0
+                          ? wxString::Format(Tr("Corvane Serial No. %d"), rec->GetSerialNumber())
+                          : wxString();
+  // Smoothed curves say so, on screen and so on every picture and printout made of them;
+  // first, so a narrow plot shortens the serial number rather than this.
+  if (rec && rec->IsFiltered()) {
+    const wxString mark = wxString::Format(Tr("geglättet, %d Punkte"), rec->FilterPoints());
+    footnote = footnote.empty() ? mark : mark + wxString::FromUTF8(" – ") + footnote;
+  }
   const bool newRecording = index != m_lastMarkedRecording || !rec;
   for (mpLayer* series : std::initializer_list<mpLayer*>{m_flowSeries.get(), m_volumeSeries.get(),
                                                          m_pressureSeries.get(), m_pressureSeriesRight.get()}) {
@@ -168,16 +175,11 @@ void MainFrame::LoadShownRecording() {
     if (newRecording) series->SetHasMarker(false);
     series->SetFootnote(footnote);
   }
-  if (newRecording) {
-    m_lastMarkedRecording = index;
-    // Readouts of a measurement belong to the recording it was made on.
-    if (!IsLive()) {
-      m_clockLcd->ShowElapsed(0);
-      m_flowLcd->SetText("0");
-      m_pressureLcd->SetText("0.0");
-    }
-  }
+  if (newRecording) m_lastMarkedRecording = index;
   ApplyUnitLabels(index);
+  // Readouts of a measurement belong to the recording it was made on: another recording's
+  // displays start blank; the same one's show its marked points' values as now drawn.
+  if (!extend) RefreshMeasuredReadouts();
   m_plot->UpdateView();
   m_plot->Fit();
 }
@@ -188,6 +190,7 @@ static void FinishViewCommand(MainFrame& frame) {
   frame.ApplyUnitLabels(frame.m_recordings.Shown());
   frame.RebuildPlotLayers();
   frame.m_plot->Fit();
+  frame.RefreshMeasuredReadouts();  // the displays show what the curves now on show measured
 }
 
 void MainFrame::OnViewFlow(wxCommandEvent&) {

@@ -162,6 +162,9 @@ void MainFrame::BuildMenuBar() {
   plot->AppendSubMenu(widths, Tr("Linien&stärke"), Tr("Linienart ändern"));
 
   auto* data = new wxMenu;
+  // Removing a recording asks nothing; this takes it back, as desktop programs do.
+  MenuItem(data, wxID_UNDO, Tr("&Rückgängig\tCtrl+Z"), Tr("Das letzte Löschen oder Umbenennen zurücknehmen"));
+  data->AppendSeparator();
   MenuItem(data, ID_EXPORT_CSV, Tr("&Exportieren nach Excel\tCtrl+E"),
            Tr("Ausgewählte Daten nach MS Excel exportieren"));
   MenuItem(data, ID_FILTER_SETTINGS, Tr("&Filtereinstellungen"), Tr("Datenfiltereinstellung ändern"));
@@ -177,6 +180,7 @@ void MainFrame::BuildMenuBar() {
   bar->Append(help, "&Help");
   SetMenuBar(bar);
   bar->Enable(ID_EXPORT_CSV, false);
+  bar->Enable(wxID_UNDO, false);
 
 }
 

@@ -98,6 +98,7 @@ class MainFrame : public wxFrame {
   void OnChangeTitle();
   void OnEditInfo(wxCommandEvent& event);
   void OnRemoveRecording(wxCommandEvent& event);
+  void OnUndo(wxCommandEvent& event);
   void EnableRecordingCommands(bool enable);
   // Asks for a text until it fits a work file or the user cancels; false on cancel.
   bool AskRecordingText(const wxString& caption, const wxString& current, bool title, wxString& entered);
@@ -148,7 +149,7 @@ class MainFrame : public wxFrame {
   void OnPoints(wxCommandEvent& event);
   void OnMeasure(wxCommandEvent& event);
   void ShowMeasurement(int which, double x, double y);
-  void RefreshMeasuredReadouts();
+  void RefreshMeasuredReadouts(int measured = 0);
   int m_lineWidth = 2;   // curve width applied when switching to lines
   int m_pointWidth = 6;  // curve width applied when switching to points
   wxColour m_chosenColour;

@@ -9,9 +9,11 @@
 #include <wx/dataview.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/mstream.h>
 
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "exchange/SafeFile.h"
 #include "i18n/Tr.h"
 #include "plot/Plot.h"
 
@@ -86,8 +88,12 @@ wxString MainFrame::RecentFilesPath() const {
 }
 
 void MainFrame::LoadRecentFiles() {
-  if (!wxFileName::FileExists(RecentFilesPath())) return;
-  wxFileConfig config(wxEmptyString, wxEmptyString, RecentFilesPath(), wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+  // Read by us, not by the config class: a pipe or a device in the file's place must not
+  // keep the window from coming up. A few paths are all it holds.
+  std::string text;
+  if (!ReadSmallRegularFile(std::string(RecentFilesPath().fn_str()), 64 * 1024, text)) return;
+  wxMemoryInputStream in(text.data(), text.size());
+  wxFileConfig config(in, wxConvUTF8);
   m_recentFiles->Load(config);
   // Files removed since the last run are not offered.
   for (size_t i = m_recentFiles->GetCount(); i-- > 0;)

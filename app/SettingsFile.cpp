@@ -1,6 +1,6 @@
 #include "app/SettingsFile.h"
 
-#include "device/LoggerInfo.h"
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
-#include <unistd.h>
+
+#include "device/LoggerInfo.h"
+#include "exchange/SafeFile.h"
 
 bool g_showTips = true;
 
@@ -21,28 +24,21 @@ std::string SettingsPath(const std::string& directory) {
   return directory + "/" + SETTINGS_FILE_NAME;
 }
 
-// One line as a decimal integer; false for end of file or anything that is not a number.
-// Read byte by byte: a NUL in a damaged file must not hide the line's end, or the next
-// line would be swallowed and every later value would land in the wrong setting.
-bool ReadNumberLine(std::FILE* f, long& value) {
+// One line as a decimal integer; false for the end or anything that is not a number. A NUL
+// in a damaged file must not hide the line's end, or the next line would be swallowed and
+// every later value would land in the wrong setting.
+bool ReadNumberLine(std::string_view& text, long& value) {
+  if (text.empty()) return false;
+  const size_t nl = text.find('\n');
+  const std::string_view raw = text.substr(0, nl);
+  text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
   constexpr size_t MAX_LINE = 62;  // longer lines are refused as a whole
-  char line[MAX_LINE + 1];
-  size_t len = 0;
-  bool overlong = false;
-  int c;
-  while ((c = std::fgetc(f)) != EOF && c != '\n') {
-    if (len < MAX_LINE)
-      line[len++] = static_cast<char>(c);
-    else
-      overlong = true;
-  }
-  if (overlong || (c == EOF && len == 0)) return false;
-  line[len] = '\0';
-  if (std::memchr(line, '\0', len)) return false;
+  if (raw.size() > MAX_LINE || raw.find('\0') != std::string_view::npos) return false;
+  const std::string line(raw);
   char* end = nullptr;
   errno = 0;
-  const long v = std::strtol(line, &end, 10);
-  if (end == line || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
+  const long v = std::strtol(line.c_str(), &end, 10);
+  if (end == line.c_str() || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
   while (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n') ++end;
   if (*end != '\0') return false;
   value = v;
@@ -51,8 +47,7 @@ bool ReadNumberLine(std::FILE* f, long& value) {
 
 }  // namespace
 
-std::string SettingsDirectoryFor(const std::string& executableDirectory, const char* xdgConfigHome,
-                                 const char* home) {
+std::string SettingsDirectoryFor(const std::string& executableDirectory, const char* xdgConfigHome, const char* home) {
   // A program installed under /usr lives in a directory the package manager owns, even
   // when root could write there.
   const bool systemDirectory = executableDirectory.rfind("/usr/", 0) == 0;
@@ -69,14 +64,15 @@ void LoadSettings(const std::string& directory) {
   g_pressureUnit = 'b';
   g_firmwareVersion = 0;
   g_showTips = true;
-  std::FILE* f = std::fopen(SettingsPath(directory).c_str(), "r");
-  if (!f) return;
+  // A pipe or a device in its place must not stop the program from starting.
+  std::string content;
+  if (!ReadSmallRegularFile(SettingsPath(directory), SETTINGS_FILE_MAX_BYTES, content)) return;
+  std::string_view text = content;
   long v = 0;
-  if (ReadNumberLine(f, v)) g_flowUnitLitres = static_cast<unsigned char>(v & 0xFF);
-  if (ReadNumberLine(f, v)) g_pressureUnit = static_cast<unsigned char>(v & 0xFF);
-  if (ReadNumberLine(f, v)) g_firmwareVersion = static_cast<int>(v);
-  if (ReadNumberLine(f, v)) g_showTips = v != 0;
-  std::fclose(f);
+  if (ReadNumberLine(text, v)) g_flowUnitLitres = static_cast<unsigned char>(v & 0xFF);
+  if (ReadNumberLine(text, v)) g_pressureUnit = static_cast<unsigned char>(v & 0xFF);
+  if (ReadNumberLine(text, v)) g_firmwareVersion = static_cast<int>(v);
+  if (ReadNumberLine(text, v)) g_showTips = v != 0;
 }
 
 bool SaveSettings(const std::string& directory) {

@@ -71,7 +71,8 @@ void BM_FilterOn(benchmark::State& state) {
   // The last round left the plain way's results in flow, volume and pressure.
   mine = Week();
   mine.ApplyFilter(true, k);
-  if (!SameBits(mine.GetFlow(), flow) || !SameBits(mine.GetVolume(), volume) || !SameBits(mine.GetPressure(), pressure))
+  if (!SameBits(mine.ShownFlow(), flow) || !SameBits(mine.ShownVolume(), volume) ||
+      !SameBits(mine.ShownPressure(), pressure))
     state.SkipWithError("filtered values differ from the plain way");
   state.counters["samples"] = static_cast<double>(mine.GetSampleCount());
   state.counters["limit_ms"] = 100;

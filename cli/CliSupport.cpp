@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <ostream>
-#include <set>
 
 #include "exchange/CsvExport.h"
 #include "exchange/SafeFile.h"
@@ -138,22 +137,6 @@ std::string PrepareDirectory(const std::string& dir) {
 
 namespace {
 
-// A name part from a recording's date and time: the window's proposal, without control
-// characters and short enough for a file name.
-std::string NameBase(const Storage& rec, size_t index) {
-  std::string base = CsvDefaultFileName(rec.GetDateTime());
-  for (char& c : base)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';
-  constexpr size_t MAX_BASE = 200;  // room for " (n).csv" within the 255 bytes of a name
-  if (base.size() > MAX_BASE) {
-    size_t cut = MAX_BASE;
-    while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
-    base.resize(cut);
-  }
-  if (base.empty()) base = "recording " + std::to_string(index + 1);
-  return base;
-}
-
 // The directory as an absolute path: the CSV's first line names the file in full, as the
 // window's file dialog gives it.
 std::string AbsoluteDirectory(const std::string& dir) {
@@ -166,24 +149,22 @@ std::string AbsoluteDirectory(const std::string& dir) {
 
 }  // namespace
 
-std::vector<std::string> CsvFileNames(const std::vector<Storage>& recordings) {
-  std::vector<std::string> names;
-  std::set<std::string> used;
-  for (size_t i = 0; i < recordings.size(); ++i) {
-    const std::string base = NameBase(recordings[i], i);
-    std::string name = base;
-    for (int n = 2; used.count(name); ++n) name = base + " (" + std::to_string(n) + ")";
-    used.insert(name);
-    names.push_back(name + ".csv");
-  }
-  return names;
-}
-
 int WriteCsvFiles(CliEnv& env, const std::vector<Storage>& recordings, const std::string& dir) {
   const std::string absolute = AbsoluteDirectory(dir);
-  const std::vector<std::string> names = CsvFileNames(recordings);
+  const std::string folder = absolute == "/" ? "" : absolute;
+  // A file already there is never replaced: two exports of recordings with one start time
+  // keep both.
+  const std::vector<std::string> names = CsvFileNames(recordings, [&](const std::string& name) {
+    struct stat st;
+    return lstat((folder + "/" + name).c_str(), &st) == 0;
+  });
   for (size_t i = 0; i < recordings.size(); ++i) {
-    const std::string path = (absolute == "/" ? "" : absolute) + "/" + names[i];
+    // Between files: Ctrl+C stops at once, and the file being written is finished or gone.
+    if (env.stopRequested()) {
+      Say(env, "interrupted: " + std::to_string(i) + " of " + std::to_string(recordings.size()) + " CSV files written");
+      return CLI_INTERRUPTED;
+    }
+    const std::string path = folder + "/" + names[i];
     const FileWriteResult result = WriteCsvFile(path, recordings[i]);
     if (!result.ok) {
       Say(env, path + ": " + result.message);

@@ -55,11 +55,11 @@ std::string CheckWritable(const std::string& path);
 // Makes `dir` (one level) if it is missing and checks that files can be written in it.
 std::string PrepareDirectory(const std::string& dir);
 
-// One CSV file per recording in dir, named after its start as the window proposes; a name
-// taken twice gets " (2)", " (3)" ... CLI_OK, or CLI_FILE_ERROR (said) at the first failure.
+// One CSV file per recording in dir, named after its start as the window proposes
+// (CsvFileNames); a name taken twice, or by a file already in dir, gets " (2)", " (3)" ...
+// CLI_OK; CLI_FILE_ERROR (said) at the first failure; CLI_INTERRUPTED when a stop was asked
+// for (between two files, so no file is left half written).
 int WriteCsvFiles(CliEnv& env, const std::vector<Storage>& recordings, const std::string& dir);
-// The file names WriteCsvFiles uses, in the order of the recordings.
-std::vector<std::string> CsvFileNames(const std::vector<Storage>& recordings);
 
 // A JSON string literal.
 std::string JsonString(const std::string& text);

@@ -1,5 +1,8 @@
 #include "CsvExport.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 #include "Cp1252.h"
 #include "FileErrors.h"
 
@@ -8,6 +11,53 @@ std::string CsvDefaultFileName(const std::string& dateTime) {
   for (char& c : name)
     if (c == ':' || c == '/' || c == '.' || c == ',' || c == '\'') c = '_';
   return name;
+}
+
+namespace {
+
+// A name part from a recording's date and time: the dialog's proposal, without control
+// characters and short enough for a file name.
+std::string CsvNameBase(const Storage& rec, size_t index) {
+  std::string base = CsvDefaultFileName(rec.GetDateTime());
+  for (char& c : base)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';
+  constexpr size_t MAX_BASE = 200;  // room for " (n).csv" within the 255 bytes of a name
+  if (base.size() > MAX_BASE) {
+    size_t cut = MAX_BASE;
+    while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
+    base.resize(cut);
+  }
+  if (base.empty()) base = "recording " + std::to_string(index + 1);
+  return base;
+}
+
+}  // namespace
+
+std::vector<std::string> CsvFileNames(const std::vector<Storage>& recordings,
+                                      const std::function<bool(const std::string& name)>& taken) {
+  std::vector<std::string> names;
+  names.reserve(recordings.size());
+  std::unordered_set<std::string> used;
+  // The next number to try for each base: a base taken many times (recordings with one start
+  // time) is not searched from " (2)" again each time.
+  std::unordered_map<std::string, long long> next;
+  const auto free = [&](const std::string& name) { return !used.count(name) && !(taken && taken(name + ".csv")); };
+  for (size_t i = 0; i < recordings.size(); ++i) {
+    const std::string base = CsvNameBase(recordings[i], i);
+    long long& n = next[base];
+    std::string name = base;
+    if (n == 0)
+      n = 2;
+    else
+      name.clear();
+    if (name.empty() || !free(name)) {
+      do name = base + " (" + std::to_string(n++) + ")";
+      while (!free(name));
+    }
+    used.insert(name);
+    names.push_back(name + ".csv");
+  }
+  return names;
 }
 
 std::string CsvPathWithExtension(const std::string& path) {
@@ -37,6 +87,14 @@ std::string HeaderText(const std::string& utf8) {
 
 }  // namespace
 
+std::string CsvSmoothingField(int32_t points) {
+  if (points <= 0) return {};
+  // A field of its own, quoted for the comma in it.
+  const std::string mark =
+      "geglättet, " + std::to_string(points) + " Punkte";  // not translated: files are the same in every language
+  return ",\"" + Utf8ToCp1252(mark) + "\"";
+}
+
 std::string CsvSampleText(const Storage::Sample& s) {
   char line[4 * FIXED_MAX_CHARS + 4];
   char* p = line;
@@ -58,7 +116,8 @@ FileWriteResult WriteCsvFile(const std::string& path, const Storage& rec) {
   const std::string flowUnit = CsvFlowUnit(rec.GetFlowUnitLitres());
   const std::string pressureUnit = CsvPressureUnit(rec.GetPressureUnit());
   out.Write("File Name," + HeaderText(path) + "\r\n");
-  out.Write("Title," + HeaderText(rec.GetTitle()) + " " + HeaderText(rec.GetDateTime()) + "\r\n");
+  out.Write("Title," + HeaderText(rec.GetTitle()) + " " + HeaderText(rec.GetDateTime()) +
+            CsvSmoothingField(rec.FilterPoints()) + "\r\n");
   out.Write("Information," + HeaderText(rec.GetInfo()) + "\r\n");
   out.Write("Flow Measurement," + HeaderText(rec.GetFlowMeasurement()) + "," + flowUnit + "\r\n");
   out.Write("Pressure Measurement," + HeaderText(rec.GetPressureMeasurement()) + "," +
@@ -67,9 +126,9 @@ FileWriteResult WriteCsvFile(const std::string& path, const Storage& rec) {
 
   const int n = rec.GetSampleCount();
   const float* time = rec.GetTime().data();
-  const float* flow = rec.GetFlow().data();
-  const float* pressure = rec.GetPressure().data();
-  const float* volume = rec.GetVolume().data();
+  const float* flow = rec.ShownFlow().data();
+  const float* pressure = rec.ShownPressure().data();
+  const float* volume = rec.ShownVolume().data();
   for (int i = 0; i < n; ++i)
     out.WriteNumberLine({time[i], flow[i], volume[i], pressure[i]}, SAMPLE_DECIMALS, ',');
   if (!out.Finish()) {

@@ -15,6 +15,10 @@ std::string Reason(Action action, int err) {
       return CoreTr("das ist keine gewöhnliche Datei");
     case CANNOT_CREATE_HERE:
       return CoreTr("in diesem Ordner können keine Dateien angelegt werden");
+    case FOREIGN_LINK:
+      return CoreTr(
+          "das ist eine symbolische Verknüpfung eines anderen Benutzers in einem Ordner, in den alle schreiben "
+          "dürfen; ihr wird aus Sicherheitsgründen nicht gefolgt");
     case ENOENT:
       return action == Action::Save ? CoreTr("der Ordner existiert nicht") : CoreTr("die Datei existiert nicht");
     case ENOTDIR:

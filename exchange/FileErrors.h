@@ -11,6 +11,9 @@
 constexpr int NOT_A_REGULAR_FILE = -1;
 // The folder exists but takes no new files (a system folder such as /proc).
 constexpr int CANNOT_CREATE_HERE = -2;
+// A symbolic link another user planted in a folder everyone may write to (such as /tmp): it
+// is not followed, as the kernel's link protection would not follow it either.
+constexpr int FOREIGN_LINK = -3;
 
 // A path as the file system spells it, or a text of the program, made fit for a message:
 // bytes that are not UTF-8 and control characters become '?'; cut with an ellipsis after

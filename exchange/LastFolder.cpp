@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "SafeFile.h"
 
@@ -21,9 +20,10 @@ bool IsFolder(const std::string& path) {
 }  // namespace
 
 std::string LoadLastFolder(const std::string& settingsDirectory) {
-  std::ifstream in(FilePath(settingsDirectory), std::ios::binary);
   std::string folder;
-  if (!in || !std::getline(in, folder)) return "";
+  // One line: a folder name is at most PATH_MAX bytes.
+  if (!ReadSmallRegularFile(FilePath(settingsDirectory), 8192, folder)) return "";
+  folder = folder.substr(0, folder.find('\n'));
   if (!folder.empty() && folder.back() == '\r') folder.pop_back();
   return folder.find('\0') == std::string::npos ? folder : "";
 }

@@ -61,6 +61,7 @@ LineReader::Status LineReader::Next(std::string_view& line) {
     if (len > 0 && data[stop - 1] == '\r') --len;
     if (len > m_maxLine) return TOO_LONG;
     line = std::string_view(data + m_pos, len);
+    m_ended = next > stop;
     m_pos = next;
     ++m_line;
     return LINE;

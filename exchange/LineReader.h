@@ -18,6 +18,9 @@ class LineReader {
   Status Next(std::string_view& line);
   // Number of the line last returned (1-based).
   int64_t LineNumber() const { return m_line; }
+  // Whether the line last returned had its end: only a file's last line can lack it, and a
+  // writer that was cut off leaves it so.
+  bool LineEnded() const { return m_ended; }
   int Errno() const { return m_errno; }
 
  private:
@@ -32,4 +35,5 @@ class LineReader {
   bool m_eof = false;
   int m_errno = 0;
   int64_t m_line = 0;
+  bool m_ended = true;
 };

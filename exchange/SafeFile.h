@@ -1,9 +1,20 @@
 // Buffered output that replaces a file only once all of it is on disk: the data goes to a
 // temporary file beside the target, which is synced and renamed over it at Finish().
 // Until then, and on any failure, the old file stays as it was.
+//
+// A target that is a symbolic link is not resolved here: the file is opened as the user named
+// it (the kernel follows the link, with its link protection) and written in place once the
+// temporary file holds everything, so the link stays a link. A link another user planted in
+// a folder everyone may write to is refused (FOREIGN_LINK).
+//
+// The temporary file is ".vrx-<pid>-XXXXXX" beside the target, so its name fits wherever the
+// target's does; one left by an interrupted save is removed at the next save into that folder.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,9 +63,13 @@ class SafeFileWriter {
   // Flushes, syncs, closes and renames over the target; false with Error() on failure.
   bool Finish();
 
+  // A temporary file this long untouched, of a process that is gone, is an interrupted save's.
+  static constexpr time_t STALE_AFTER_SECONDS = 60;
+
  private:
   void Flush();
   void Fail(const std::string& what, int err);
+  void CopyThroughLink();
 
   std::string m_target;
   std::string m_temp;
@@ -65,4 +80,17 @@ class SafeFileWriter {
   std::string m_error;
   int m_errno = 0;
   bool m_done = false;
+  bool m_throughLink = false;
+  mode_t m_mode = 0;
 };
+
+// Reads at most maxBytes of a small file of ours (settings, recent files, the last folder)
+// into content. Only a regular file is read, opened without blocking: a pipe, a device or a
+// link to /dev/zero in its place gives false at once instead of hanging the start.
+bool ReadSmallRegularFile(const std::string& path, size_t maxBytes, std::string& content);
+
+// Whether a file name is one of our temporary files; its process id in pid.
+bool IsTemporaryFileName(std::string_view name, pid_t& pid);
+// Removes the temporary files of interrupted saves in dir: our names only, regular files of
+// this user, not changed after olderThan, whose process is gone. Returns how many.
+int RemoveStaleTemporaries(const std::string& dir, time_t olderThan);

@@ -73,6 +73,25 @@ class WorkFileParser {
     return CoreTrF(" der Aufzeichnung %d von %d", m_index + 1, m_count);
   }
   long long Line() const { return static_cast<long long>(m_in.LineNumber()); }
+  // A last line without its line end may be a write cut off inside a number (0.333334 cut
+  // to 0). Every sample value is written with six decimals, so a last value with fewer was
+  // cut; a number line holding fewer values than it should is refused anyway.
+  bool Whole(std::string_view line) {
+    if (m_in.LineEnded()) return true;
+    while (!line.empty() && IsCSpace(static_cast<unsigned char>(line.back()))) line.remove_suffix(1);
+    const size_t blank = line.find_last_of(" \t");
+    std::string_view last = blank == std::string_view::npos ? line : line.substr(blank + 1);
+    const size_t point = last.rfind('.');
+    const bool sixDecimals = point != std::string_view::npos && last.size() - point == 7 &&
+                             last.find_first_not_of("0123456789", point + 1) == std::string_view::npos;
+    if (!last.empty() && (last[0] == '-' || last[0] == '+')) last.remove_prefix(1);
+    const bool special = last == "inf" || last == "nan" || last == "INF" || last == "NAN";
+    if (sixDecimals || special) return true;
+    return Fail(
+        m_in.LineNumber(),
+        CoreTrF("Zeile %lld ist abgeschnitten (ihr fehlt das Zeilenende): die Datei ist unvollständig", Line()));
+  }
+  bool NothingFollows();
   bool NextLine(std::string_view& line, const std::string& what);
   bool Report(LineReader::Status st, const std::string& what);
   bool ReadInt(int32_t& v, const std::string& what);
@@ -108,10 +127,8 @@ bool WorkFileParser::ReadInt(int32_t& v, const std::string& what) {
   std::string_view line;
   if (!NextLine(line, what)) return false;
   std::string_view field = line;
-  while (!field.empty() && IsCSpace(static_cast<unsigned char>(field.front())))
-    field.remove_prefix(1);
-  while (!field.empty() && IsCSpace(static_cast<unsigned char>(field.back())))
-    field.remove_suffix(1);
+  while (!field.empty() && IsCSpace(static_cast<unsigned char>(field.front()))) field.remove_prefix(1);
+  while (!field.empty() && IsCSpace(static_cast<unsigned char>(field.back()))) field.remove_suffix(1);
   if (!ParseInt(field, v))
     return Fail(m_in.LineNumber(), CoreTrF("in Zeile %lld steht %s, erwartet war %s%s (eine ganze Zahl)", Line(),
                                            Quote(line).c_str(), what.c_str(), Where().c_str()));
@@ -124,16 +141,15 @@ bool WorkFileParser::ReadText(std::string& text, const std::string& what, bool t
   if (title) {
     // The format lets white space, blank lines included, come before a title.
     for (;;) {
-      while (!line.empty() && IsCSpace(static_cast<unsigned char>(line.front())))
-        line.remove_prefix(1);
+      while (!line.empty() && IsCSpace(static_cast<unsigned char>(line.front()))) line.remove_prefix(1);
       if (!line.empty()) break;
       if (!NextLine(line, what)) return false;
     }
   }
-  if (line.size() > WORK_FILE_MAX_TEXT)
+  text = DecodeWorkFileText(line);
+  if (WorkFileTextLength(text) > WORK_FILE_MAX_TEXT)
     return Fail(m_in.LineNumber(), CoreTrF("in Zeile %lld ist %s%s länger als %zu Zeichen", Line(), what.c_str(),
                                            Where().c_str(), WORK_FILE_MAX_TEXT));
-  text = DecodeWorkFileText(line);
   return true;
 }
 
@@ -163,6 +179,7 @@ bool WorkFileParser::ReadSamples(Storage& rec, int32_t n) {
     if (!good || pos != line.size())
       return Fail(m_in.LineNumber(), CoreTrF("in Zeile %lld steht %s, erwartet war Messwert %d von %d%s (vier Zahlen)",
                                              Line(), Quote(line).c_str(), i + 1, n, Where().c_str()));
+    if (!m_in.LineEnded() && !Whole(line)) return false;
     for (int k = 0; k < 4; ++k) series[k].push_back(v[k]);
   }
   rec.SetSamples(std::move(series[0]), std::move(series[1]), std::move(series[2]), std::move(series[3]));
@@ -208,9 +225,24 @@ bool WorkFileParser::Parse() {
     rec.SetSerialNumber(serial);
     if (!ReadSamples(rec, n)) return false;
   }
+  if (!NothingFollows()) return false;
   m_result.recordings = std::move(recordings);
   m_result.version = version;
   return true;
+}
+
+// The count said how many recordings there are; more lines with content mean it is wrong.
+bool WorkFileParser::NothingFollows() {
+  std::string_view line;
+  for (;;) {
+    const LineReader::Status st = m_in.Next(line);
+    if (st == LineReader::END) return true;
+    if (st != LineReader::LINE) return Report(st, CoreTr("das Ende der Datei"));
+    if (std::all_of(line.begin(), line.end(), [](char c) { return IsCSpace(static_cast<unsigned char>(c)); })) continue;
+    return Fail(m_in.LineNumber(),
+                CoreTrF("in Zeile %lld steht %s, doch die Datei nennt %d Aufzeichnungen, und die sind schon gelesen",
+                        Line(), Quote(line).c_str(), m_count));
+  }
 }
 
 }  // namespace
@@ -252,9 +284,13 @@ std::string DecodeWorkFileText(std::string_view s) {
   return out;
 }
 
-bool WorkFileTextFits(std::string_view utf8, bool title) {
-  return EncodeWorkFileText(utf8, title).size() <= WORK_FILE_MAX_TEXT;
+size_t WorkFileTextLength(std::string_view utf8) {
+  size_t chars = 0;
+  for (size_t i = 0; i < utf8.size(); ++chars) NextUtf8(utf8, i);
+  return chars;
 }
+
+bool WorkFileTextFits(std::string_view utf8, bool) { return WorkFileTextLength(utf8) <= WORK_FILE_MAX_TEXT; }
 
 std::string WorkFilePathWithExtension(const std::string& path) {
   return path.find(".kdl") == std::string::npos ? path + ".kdl" : path;
@@ -318,13 +354,12 @@ FileWriteResult WriteWorkFile(const std::string& path, std::span<const Storage> 
   texts.reserve(recordings.size());
   for (size_t i = 0; i < recordings.size(); ++i) {
     const Storage& rec = recordings[i];
-    Texts& t = texts.emplace_back(Texts{EncodeWorkFileText(rec.GetTitle(), true),
-                                        EncodeWorkFileText(rec.GetDateTime(), false),
-                                        EncodeWorkFileText(rec.GetInfo(), false)});
-    const char* field = t.title.size() > WORK_FILE_MAX_TEXT      ? TrNoop("der Titel")
-                        : t.dateTime.size() > WORK_FILE_MAX_TEXT ? TrNoop("das Datum mit Uhrzeit")
-                        : t.info.size() > WORK_FILE_MAX_TEXT     ? TrNoop("der Informationstext")
-                                                                 : nullptr;
+    texts.push_back(Texts{EncodeWorkFileText(rec.GetTitle(), true), EncodeWorkFileText(rec.GetDateTime(), false),
+                          EncodeWorkFileText(rec.GetInfo(), false)});
+    const char* field = !WorkFileTextFits(rec.GetTitle(), true)       ? TrNoop("der Titel")
+                        : !WorkFileTextFits(rec.GetDateTime(), false) ? TrNoop("das Datum mit Uhrzeit")
+                        : !WorkFileTextFits(rec.GetInfo(), false)     ? TrNoop("der Informationstext")
+                                                                      : nullptr;
     if (field) {
       result.message = CannotSaveText(
           path, CoreTrF("%s der Aufzeichnung %zu („%s“) ist für eine Arbeitsdatei zu lang (höchstens %zu Zeichen)",
@@ -356,8 +391,7 @@ FileWriteResult WriteWorkFile(const std::string& path, std::span<const Storage> 
     const float* flow = rec.GetFlow().data();
     const float* pressure = rec.GetPressure().data();
     const float* volume = rec.GetVolume().data();
-    for (int i = 0; i < n; ++i)
-      out.WriteNumberLine({time[i], flow[i], pressure[i], volume[i]}, {6, 6, 6, 6}, ' ');
+    for (int i = 0; i < n; ++i) out.WriteNumberLine({time[i], flow[i], pressure[i], volume[i]}, {6, 6, 6, 6}, ' ');
   }
   if (!out.Finish()) {
     result.message = CannotSaveText(path, out.ErrorNumber());

@@ -20,7 +20,7 @@
 
 constexpr int32_t WORK_FILE_VERSION_1 = 410000;
 constexpr int32_t WORK_FILE_VERSION_2 = 430000;  // the one written
-// Longest text line, in file bytes (escapes included), that the format allows.
+// Longest text, in characters (as typed: an escaped character counts once), that the format allows.
 constexpr size_t WORK_FILE_MAX_TEXT = 198;
 
 struct WorkFileReadResult {
@@ -33,6 +33,8 @@ struct WorkFileReadResult {
 };
 
 // Reads a whole work file into a new set; on any fault nothing is returned but the message.
+// Refused besides what cannot be read: a number line without its line end (a cut-off write)
+// and lines with content after the recordings the count names.
 WorkFileReadResult ReadWorkFile(const std::string& path);
 
 // Writes the set as the current version. Replaces the file only when everything was
@@ -45,5 +47,7 @@ std::string WorkFilePathWithExtension(const std::string& path);
 // The file form of a UTF-8 text, and back.
 std::string EncodeWorkFileText(std::string_view utf8, bool title);
 std::string DecodeWorkFileText(std::string_view fileText);
-// Whether a text can be saved: its file form is at most WORK_FILE_MAX_TEXT bytes.
+// Characters of a UTF-8 text (a byte that is no UTF-8 counts as one).
+size_t WorkFileTextLength(std::string_view utf8);
+// Whether a text can be saved: at most WORK_FILE_MAX_TEXT characters.
 bool WorkFileTextFits(std::string_view utf8, bool title);

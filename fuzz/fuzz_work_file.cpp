@@ -43,7 +43,7 @@ void CheckListTexts(const Storage& s) {
   const std::string time = ListTimeText(dateTime);
   FUZZ_CHECK(date.size() + time.size() <= dateTime.size());
   const std::string duration = DurationText(s);
-  FUZZ_CHECK(duration.size() == 5 || duration.size() == 8);
+  FUZZ_CHECK(duration.size() == 5 || duration.size() == 8 || duration.find(" T ") != std::string::npos);
   FUZZ_CHECK(!VolumeText(s).empty());
 }
 
@@ -62,7 +62,7 @@ void CheckFreshlyRead(const Storage& s) {
   FUZZ_CHECK(s.GetSampleCount() == static_cast<int>(n));
   FUZZ_CHECK(s.GetAddedSampleCount() == 0);
   FUZZ_CHECK(s.GetPressureZero() == 0 && s.GetPressureRough() == 0 && s.GetPressureFine() == 0);
-  FUZZ_CHECK(!s.IsFiltered() && s.GetFlowUnfiltered().empty());
+  FUZZ_CHECK(!s.IsFiltered() && &s.ShownFlow() == &s.GetFlow());
 }
 
 // The first line as a number, against the C library: ParseFloat claims strtof's rounding

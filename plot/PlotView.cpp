@@ -1,5 +1,6 @@
 #include "plot/PlotView.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -20,6 +21,7 @@ ClipBox Grown(const ClipBox& box, int margin) {
 
 bool CollectBounds(ViewState& v, const std::vector<LayerBounds>& bounded) {
   bool first = true;
+  v.m_haveY2 = false;
   for (const LayerBounds& b : bounded) {
     if (first) {
       v.m_minX = b.minX;
@@ -30,16 +32,33 @@ bool CollectBounds(ViewState& v, const std::vector<LayerBounds>& bounded) {
     } else {
       v.m_minY2 = b.minY;
       v.m_maxY2 = b.maxY;
+      v.m_haveY2 = true;
     }
   }
   return !first;
 }
+
+namespace {
+
+// A range of no width (a constant series, a single sample) is shown around its value: a tenth
+// of it either side, at least 1, so 5 L/min throughout shows 4 to 6 rather than the last view.
+void Widen(double& lo, double& hi) {
+  if (hi - lo != 0 || !std::isfinite(lo)) return;
+  const double d = std::max(std::fabs(lo) * 0.1, 1.0);
+  lo -= d;
+  hi += d;
+}
+
+}  // namespace
 
 void FitView(ViewState& v, int clientW, int clientH) {
   // Margins of 50 px left and right, 40 px top and bottom. A window smaller than the margins
   // keeps a 1-pixel plot area: a zero or negative scale would flip the plot or divide by zero.
   const double w = clientW - 100 > 0 ? clientW - 100 : 1;
   const double h = clientH - 80 > 0 ? clientH - 80 : 1;
+  Widen(v.m_minX, v.m_maxX);
+  Widen(v.m_minY, v.m_maxY);
+  if (v.m_haveY2) Widen(v.m_minY2, v.m_maxY2);
   if (v.m_maxX - v.m_minX != 0) {
     v.m_pxPerUnitX = w / (v.m_maxX - v.m_minX);
     v.m_centreX = v.m_minX + (v.m_maxX - v.m_minX) * 0.5;

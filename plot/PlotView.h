@@ -24,6 +24,7 @@ ClipBox Grown(const ClipBox& box, int margin);
 struct ViewState {
   double m_minX = 0.0, m_maxX = 0.0, m_minY = 0.0, m_maxY = 0.0;
   double m_minY2 = 0.0, m_maxY2 = 0.0;
+  bool m_haveY2 = false;  // the last CollectBounds found a second-axis layer
   double m_pxPerUnitX = 1.0, m_pxPerUnitY = 1.0, m_pxPerUnitY2 = 1.0;
   double m_centreX = 150.0, m_centreY = 100.0, m_centreY2 = 0.0;
   bool m_aspectLock = false;

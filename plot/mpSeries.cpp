@@ -336,7 +336,8 @@ struct SeriesPainter {
       dc.GetTextExtent(s.m_footnote, &tw, &th);
       s.m_font.SetPointSize(8);
       dc.SetFont(s.m_font);
-      dc.DrawText(Shortened(dc, s.m_footnote, std::max(0, W - 68)), 60 - W / 2, H / 2 - th);
+      // Left of the time axis' title, which is centred on the same line.
+      dc.DrawText(Shortened(dc, s.m_footnote, std::max(0, std::min(W - 68, W / 2 - 110))), 60 - W / 2, H / 2 - th);
     }
   }
 

@@ -120,7 +120,10 @@ void MainFrame::EnableRecordingCommands(bool enable) {
   m_removeButton->Enable(enable && !IsLive());
   m_titleButton->Enable(enable);
   m_infoButton->Enable(enable);
-  if (wxMenuBar* bar = GetMenuBar()) bar->Enable(ID_EXPORT_CSV, enable);
+  if (wxMenuBar* bar = GetMenuBar()) {
+    bar->Enable(ID_EXPORT_CSV, enable);
+    bar->Enable(wxID_UNDO, m_recordings.CanUndo() && !IsLive());
+  }
 }
 
 void MainFrame::OnListItemSelected(wxDataViewEvent&) {
@@ -132,7 +135,10 @@ void MainFrame::OnListItemSelected(wxDataViewEvent&) {
   }
   if (i >= static_cast<int>(m_recordings.size())) return;
   if (i != m_recordings.Shown()) {
-    // A recording chosen in the list is shown unfiltered.
+    // A recording chosen in the list is shown unfiltered. The one left is never seen smoothed
+    // again (choosing it again shows it unfiltered), so its smoothed copies go now.
+    if (const int left = m_recordings.Shown(); left >= 0)
+      m_recordings[static_cast<size_t>(left)].ApplyFilter(false, m_filterHalfWidth);
     m_recordings[static_cast<size_t>(i)].ApplyFilter(false, m_filterHalfWidth);
     m_filterOn = false;
     ShowFilterState();
@@ -197,4 +203,10 @@ void MainFrame::OnRemoveRecording(wxCommandEvent&) {
   if (IsLive()) return;  // the live recording stays last; its rows do not move under it
   m_recordings.Remove(m_recordings.Shown());
   m_recordList->SetFocus();
+}
+
+// Takes back the last removal or title or information change ("Rückgängig", Ctrl+Z).
+void MainFrame::OnUndo(wxCommandEvent&) {
+  if (IsLive()) return;  // rows do not move under the live recording
+  if (m_recordings.Undo()) m_recordList->SetFocus();
 }

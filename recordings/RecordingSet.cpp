@@ -1,5 +1,7 @@
 #include "recordings/RecordingSet.h"
 
+#include <algorithm>
+
 void RecordingSet::Modified(unsigned changes) {
   if (m_saved) changes |= SAVED;
   m_saved = false;
@@ -9,6 +11,7 @@ void RecordingSet::Modified(unsigned changes) {
 bool RecordingSet::Replace(std::vector<Storage> records, const std::string& workFilePath, bool saved) {
   if (m_live) return false;
   m_records = std::move(records);
+  m_undo.clear();  // the steps were about the records that went
   m_shown = m_records.empty() ? -1 : 0;
   m_saved = saved;
   m_path = workFilePath;
@@ -32,6 +35,9 @@ void RecordingSet::Show(int i) {
 
 bool RecordingSet::Remove(int i) {
   if (!Valid(i) || (m_live && static_cast<size_t>(i) + 1 == m_records.size())) return false;
+  UndoStep step{UndoKind::REMOVAL, i, {}, {}, m_saved, m_saves};
+  step.removed.push_back(std::move(m_records[static_cast<size_t>(i)]));
+  PushUndo(std::move(step));
   m_records.erase(m_records.begin() + i);
   unsigned changes = ROWS;
   if (m_shown == i) {
@@ -46,17 +52,54 @@ bool RecordingSet::Remove(int i) {
 
 void RecordingSet::SetTitle(int i, const std::string& title) {
   if (!Valid(i)) return;
-  m_records[static_cast<size_t>(i)].SetTitle(title);
+  Storage& rec = m_records[static_cast<size_t>(i)];
+  PushUndo({UndoKind::TITLE, i, {}, rec.GetTitle(), m_saved, m_saves});
+  rec.SetTitle(title);
   Modified(TEXTS);
 }
 
 void RecordingSet::SetInfo(int i, const std::string& info) {
   if (!Valid(i)) return;
-  m_records[static_cast<size_t>(i)].SetInfo(info);
+  Storage& rec = m_records[static_cast<size_t>(i)];
+  PushUndo({UndoKind::INFO, i, {}, rec.GetInfo(), m_saved, m_saves});
+  rec.SetInfo(info);
   Modified(TEXTS);
 }
 
+void RecordingSet::PushUndo(UndoStep step) {
+  if (m_undo.size() == UNDO_DEPTH) m_undo.erase(m_undo.begin());
+  m_undo.push_back(std::move(step));
+}
+
+bool RecordingSet::Undo() {
+  if (m_undo.empty()) return false;
+  UndoStep step = std::move(m_undo.back());
+  m_undo.pop_back();
+  // Steps are taken back in reverse order, so every index means what it did then; records
+  // appended since (a live recording) are behind them.
+  const int i = std::min(step.index, static_cast<int>(m_records.size()));
+  unsigned changes = 0;
+  if (step.kind == UndoKind::REMOVAL) {
+    m_records.insert(m_records.begin() + i, std::move(step.removed.front()));
+    m_shown = i;
+    changes = ROWS | SHOWN;
+  } else if (Valid(i)) {
+    Storage& rec = m_records[static_cast<size_t>(i)];
+    if (step.kind == UndoKind::TITLE)
+      rec.SetTitle(step.text);
+    else
+      rec.SetInfo(step.text);
+    changes = TEXTS;
+  }
+  const bool saved = step.wasSaved && step.saves == m_saves;
+  if (saved != m_saved) changes |= SAVED;
+  m_saved = saved;
+  Notify(changes);
+  return true;
+}
+
 void RecordingSet::MarkSaved(const std::string& workFilePath) {
+  ++m_saves;
   m_saved = true;
   m_path = workFilePath;
   Notify(SAVED);

@@ -70,6 +70,20 @@ class RecordingSet {
   void MarkSaved(const std::string& workFilePath);
   void MarkSaved() { MarkSaved(m_path); }
 
+  // --- undo ---
+  // Removals and title or information changes can be taken back, the last first, up to
+  // UNDO_DEPTH of them, until the set is replaced (a download, an opened work file). A
+  // removed recording is kept whole meanwhile, so undoing gives back every sample.
+  static constexpr size_t UNDO_DEPTH = 20;
+  enum class UndoKind { NONE, REMOVAL, TITLE, INFO };
+  // What Undo would take back now; NONE when nothing.
+  UndoKind NextUndo() const { return m_undo.empty() ? UndoKind::NONE : m_undo.back().kind; }
+  bool CanUndo() const { return !m_undo.empty(); }
+  // Takes back the last step: a removed recording returns to its row and is shown; a text
+  // gets its old value. The set is as saved again when it was before the step and nothing
+  // was saved since. False when there is nothing to take back.
+  bool Undo();
+
   // --- live reading ---
   // Appends the live recording and shows it; it stays the last record until
   // StopLive.
@@ -87,6 +101,18 @@ class RecordingSet {
   bool Valid(int i) const { return i >= 0 && static_cast<size_t>(i) < m_records.size(); }
   void Modified(unsigned changes);
 
+  struct UndoStep {
+    UndoKind kind = UndoKind::NONE;
+    int index = -1;
+    std::vector<Storage> removed;  // the removed record (one), for REMOVAL
+    std::string text;              // the old title or information
+    bool wasSaved = false;
+    unsigned saves = 0;  // m_saves when the step was made
+  };
+  void PushUndo(UndoStep step);
+
+  std::vector<UndoStep> m_undo;
+  unsigned m_saves = 0;  // counts MarkSaved, so an undo knows whether a save came between
   std::vector<Storage> m_records;
   int m_shown = -1;
   bool m_saved = false;

@@ -50,16 +50,20 @@ void Storage::AppendSample(float time, float flow, float pressure, float volume)
   m_growth[FLOW].Append(m_flow, flow);
   m_growth[PRESSURE].Append(m_pressure, pressure);
   m_growth[VOLUME].Append(m_volume, volume);
-  // Live samples arriving while the filter is on: switching it off must give them back too.
+  // Live samples arriving while the filter is on are shown as they come, unsmoothed.
   if (m_filtered) {
-    m_growth[FLOW_UNFILTERED].Append(m_flowUnfiltered, flow);
-    m_growth[PRESSURE_UNFILTERED].Append(m_pressureUnfiltered, pressure);
-    m_growth[VOLUME_UNFILTERED].Append(m_volumeUnfiltered, volume);
+    m_growth[FLOW_SMOOTHED].Append(m_smoothFlow, flow);
+    m_growth[PRESSURE_SMOOTHED].Append(m_smoothPressure, pressure);
+    m_growth[VOLUME_SMOOTHED].Append(m_smoothVolume, volume);
   }
 }
 
 void Storage::ResetGrowth() {
   for (SteadyGrowth& g : m_growth) g.Reset();
+}
+
+void Storage::ResetSmoothedGrowth() {
+  for (int s = FLOW_SMOOTHED; s < SERIES; ++s) m_growth[static_cast<size_t>(s)].Reset();
 }
 
 void Storage::SetSamples(std::vector<float> time, std::vector<float> flow, std::vector<float> pressure,
@@ -71,7 +75,7 @@ void Storage::SetSamples(std::vector<float> time, std::vector<float> flow, std::
   m_flow = std::move(flow);
   m_pressure = std::move(pressure);
   m_volume = std::move(volume);
-  m_flowUnfiltered = m_pressureUnfiltered = m_volumeUnfiltered = {};
+  m_smoothFlow = m_smoothPressure = m_smoothVolume = {};
   m_filtered = false;
 }
 
@@ -87,6 +91,12 @@ Storage::Sample Storage::GetSample(int i) const {
   if (i < 0 || static_cast<size_t>(i) >= m_time.size()) return {};
   const auto k = static_cast<size_t>(i);
   return {m_time[k], m_flow[k], m_pressure[k], m_volume[k]};
+}
+
+Storage::Sample Storage::GetShownSample(int i) const {
+  if (i < 0 || static_cast<size_t>(i) >= m_time.size()) return {};
+  const auto k = static_cast<size_t>(i);
+  return {m_time[k], ShownFlow()[k], ShownPressure()[k], ShownVolume()[k]};
 }
 
 Storage::Sample Storage::GetLastSample() const { return GetSample(GetSampleCount() - 1); }
@@ -219,19 +229,18 @@ void SmoothInPlace(std::vector<float>& a, std::vector<float>& b, std::vector<flo
 
 void Storage::ApplyFilter(bool on, int32_t halfWidth) {
   if (on && !m_filtered) {
-    ResetGrowth();
-    m_flowUnfiltered = m_flow;
-    m_volumeUnfiltered = m_volume;
-    m_pressureUnfiltered = m_pressure;
-    const int64_t k = halfWidth < 0 ? 0 : halfWidth;
-    SmoothInPlace(m_flow, m_volume, m_pressure, k);
+    ResetSmoothedGrowth();
+    m_smoothFlow = m_flow;
+    m_smoothVolume = m_volume;
+    m_smoothPressure = m_pressure;
+    m_filterHalfWidth = halfWidth < 0 ? 0 : halfWidth;
+    SmoothInPlace(m_smoothFlow, m_smoothVolume, m_smoothPressure, m_filterHalfWidth);
     m_filtered = true;
   } else if (!on && m_filtered) {
-    // The copies become the series again; nothing is copied, and their room goes back.
-    ResetGrowth();
-    m_flow = std::exchange(m_flowUnfiltered, {});
-    m_pressure = std::exchange(m_pressureUnfiltered, {});
-    m_volume = std::exchange(m_volumeUnfiltered, {});
+    // The copies' room goes back at once: a week of samples holds 72 MB in them.
+    ResetSmoothedGrowth();
+    m_smoothFlow = m_smoothPressure = m_smoothVolume = {};
+    m_filterHalfWidth = 0;
     m_filtered = false;
   }
 }

@@ -1,5 +1,6 @@
 // One recording: its texts, the logger parameters needed to read its raw samples, and the
-// four parallel float series (time, flow, pressure, volume) with the unfiltered copies.
+// four parallel float series (time, flow, pressure, volume) as measured, with smoothed copies
+// of flow, pressure and volume while the filter is on.
 #pragma once
 
 #include <array>
@@ -33,17 +34,29 @@ class Storage {
   // Appends converted values as they stand; the time base and running volume stay put.
   void AppendSample(float time, float flow, float pressure, float volume);
 
-  // Out-of-range indices (and GetLastSample on an empty recording) give an all-zero sample.
+  // The measured values. Out-of-range indices (and GetLastSample on an empty recording) give
+  // an all-zero sample.
   Sample GetSample(int i) const;
   Sample GetLastSample() const;
   int GetSampleCount() const { return static_cast<int>(m_time.size()); }
   // Last volume truncated toward zero; 0 when empty, clamped to the int range.
   int32_t GetTotalVolume() const;
 
-  // Centred moving average over 2 * halfWidth + 1 samples, in place; off restores. The
-  // unfiltered copies are held only while the filter is on; samples appended meanwhile go
-  // to both, unsmoothed.
+  // Smoothing is a view: the measured series never change, so a work file always holds what
+  // was measured. On makes smoothed copies of flow, pressure and volume (the moving average
+  // over 2 * halfWidth + 1 samples, each window seeing the smoothed values left of it); off
+  // drops them. Switching on twice does not smooth twice. Samples appended meanwhile go to
+  // the copies unsmoothed.
   void ApplyFilter(bool on, int32_t halfWidth);
+  bool IsFiltered() const { return m_filtered; }
+  // The window's width in samples while the filter is on (what views and exports name), else 0.
+  int32_t FilterPoints() const { return m_filtered ? 2 * m_filterHalfWidth + 1 : 0; }
+  // What views, printouts and exports show: the smoothed copies while the filter is on, else
+  // the measured series.
+  const std::vector<float>& ShownFlow() const { return m_filtered ? m_smoothFlow : m_flow; }
+  const std::vector<float>& ShownPressure() const { return m_filtered ? m_smoothPressure : m_pressure; }
+  const std::vector<float>& ShownVolume() const { return m_filtered ? m_smoothVolume : m_volume; }
+  Sample GetShownSample(int i) const;
 
   const std::string& GetFlowMeasurement() const { return m_flowMeasurement; }
   void SetFlowMeasurement(const std::string& s) { m_flowMeasurement = s; }
@@ -60,15 +73,12 @@ class Storage {
   void SetTitle(const std::string& s) { m_title = s; }
   uint32_t GetMemoryEnd() const { return m_memoryEnd; }
   void SetMemoryEnd(uint32_t end) { m_memoryEnd = end; }
-  bool IsFiltered() const { return m_filtered; }
 
+  // The measured series.
   const std::vector<float>& GetTime() const { return m_time; }
   const std::vector<float>& GetFlow() const { return m_flow; }
   const std::vector<float>& GetPressure() const { return m_pressure; }
   const std::vector<float>& GetVolume() const { return m_volume; }
-  const std::vector<float>& GetFlowUnfiltered() const { return m_flowUnfiltered; }
-  const std::vector<float>& GetPressureUnfiltered() const { return m_pressureUnfiltered; }
-  const std::vector<float>& GetVolumeUnfiltered() const { return m_volumeUnfiltered; }
 
   float GetVolumeTotal() const { return m_volumeTotal; }
   int32_t GetAddedSampleCount() const { return m_sampleCount; }
@@ -106,9 +116,10 @@ class Storage {
   std::vector<float> m_flow;
   std::vector<float> m_pressure;
   std::vector<float> m_volume;
-  std::vector<float> m_flowUnfiltered;
-  std::vector<float> m_pressureUnfiltered;
-  std::vector<float> m_volumeUnfiltered;
+  std::vector<float> m_smoothFlow;  // the smoothed copies, only while m_filtered
+  std::vector<float> m_smoothPressure;
+  std::vector<float> m_smoothVolume;
+  int32_t m_filterHalfWidth = 0;
   float m_volumeTotal = 0;
   int32_t m_sampleCount = 0;
   bool m_spareFlag = false;
@@ -117,8 +128,9 @@ class Storage {
   std::string m_dateTime;
   int32_t m_serialNumber = 0;
 
-  // How each series grows: m_time, m_flow, m_pressure, m_volume, then the unfiltered three.
-  enum Series { TIME, FLOW, PRESSURE, VOLUME, FLOW_UNFILTERED, PRESSURE_UNFILTERED, VOLUME_UNFILTERED, SERIES };
+  // How each series grows: m_time, m_flow, m_pressure, m_volume, then the smoothed three.
+  enum Series { TIME, FLOW, PRESSURE, VOLUME, FLOW_SMOOTHED, PRESSURE_SMOOTHED, VOLUME_SMOOTHED, SERIES };
   std::array<SteadyGrowth, SERIES> m_growth;
   void ResetGrowth();
+  void ResetSmoothedGrowth();
 };

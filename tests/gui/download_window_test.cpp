@@ -7,6 +7,7 @@
 #include "RecordingsWindowSupport.h"
 #include "device/LoggerInfo.h"
 #include "recordings/LoggerMemory.h"
+#include "recordings/RecordingListText.h"
 
 using namespace rectest;
 
@@ -119,7 +120,7 @@ TEST_F(DownloadTest, RecordsInTableOrderWithBlockValues) {
       EXPECT_EQ(rec.GetPressureUnit(), 'b');
       EXPECT_EQ(rec.GetFlowUnitLitres(), 1);
       EXPECT_FLOAT_EQ(rec.GetSample(2).time, 3.0f);
-      EXPECT_EQ(Cell(list, k, 4), std::to_string(rec.GetTotalVolume()));
+      EXPECT_EQ(Cell(list, k, 4), VolumeText(rec));
     }
     EXPECT_EQ(frame->m_recordings[0].GetMemoryEnd(), end);
   }

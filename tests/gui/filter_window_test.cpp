@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "RecordingsWindowSupport.h"
 #include "analysis/FilterDialog.h"
 #include "app/wxVellButton.h"
+#include "exchange/WorkFile.h"
 #include "live/kwxLCDDisplay.h"
 #include "plot/Plot.h"
+#include "recordings/RecordingListText.h"
 #include "resources/Pictures.h"
 
 using namespace rectest;
@@ -75,14 +78,16 @@ TEST_F(FilterTest, ButtonFollowsTheChosenRecording) {
   Command(ID_FILTER);
   EXPECT_TRUE(frame->m_filterOn);
   EXPECT_TRUE(Rec(0).IsFiltered());
-  EXPECT_NE(Rec(0).GetFlow(), rawA);
+  EXPECT_NE(Rec(0).ShownFlow(), rawA);
+  EXPECT_EQ(Rec(0).GetFlow(), rawA);  // smoothing is a view: the measured values stay
   EXPECT_TRUE(ButtonShowsOn());
 
-  // Choosing B shows B unfiltered and switches the button off; A keeps its smoothing.
+  // Choosing B shows B unfiltered and switches the button off; A, never seen smoothed again
+  // (choosing it shows it unfiltered), lets its smoothed copies go.
   ClickRow(frame->m_recordList, 1);
   EXPECT_FALSE(frame->m_filterOn);
   EXPECT_FALSE(Rec(1).IsFiltered());
-  EXPECT_TRUE(Rec(0).IsFiltered());
+  EXPECT_FALSE(Rec(0).IsFiltered());
   EXPECT_TRUE(ButtonShowsOff());
   EXPECT_EQ(frame->m_recordings.Shown(), 1);
 
@@ -92,7 +97,7 @@ TEST_F(FilterTest, ButtonFollowsTheChosenRecording) {
   // Back to A: shown unfiltered again.
   ClickRow(frame->m_recordList, 0);
   EXPECT_FALSE(Rec(0).IsFiltered());
-  EXPECT_EQ(Rec(0).GetFlow(), rawA);
+  EXPECT_EQ(Rec(0).ShownFlow(), rawA);
   EXPECT_FALSE(frame->m_filterOn);
 }
 
@@ -135,17 +140,17 @@ TEST_F(FilterTest, ReadoutsShowTheFilteredValuesInBothModes) {
     SCOPED_TRACE(on);
     Command(ID_FILTER);
     ASSERT_EQ(Rec(0).IsFiltered(), on);
-    const float flow = Rec(0).GetFlow()[k], pressure = Rec(0).GetPressure()[j];
+    const float flow = Rec(0).ShownFlow()[k], pressure = Rec(0).ShownPressure()[j];
     if (on) {
       ASSERT_NE(flow, rec.GetFlow()[k]);  // the filter changes both points
       ASSERT_NE(pressure, rec.GetPressure()[j]);
     }
     EXPECT_EQ(frame->m_flowSeries->GetMarkerValue(), flow);
     EXPECT_EQ(frame->m_pressureSeriesRight->GetMarkerValue(), pressure);
-    EXPECT_EQ(frame->m_flowLcd->GetText(), wxString::FromCDouble(flow, 0));
-    EXPECT_EQ(frame->m_pressureLcd->GetText(), wxString::FromCDouble(pressure, 2));
-    EXPECT_EQ(Rec(0).GetFlowMeasurement(), std::string(wxString::FromCDouble(flow, 0).utf8_str()));
-    EXPECT_EQ(Rec(0).GetPressureMeasurement(), std::string(wxString::FromCDouble(pressure, 2).utf8_str()));
+    EXPECT_EQ(frame->m_flowLcd->GetText(), MeasuredText(flow, FLOW_DECIMALS, 5));
+    EXPECT_EQ(frame->m_pressureLcd->GetText(), MeasuredText(pressure, PRESSURE_DECIMALS, 5));
+    EXPECT_EQ(Rec(0).GetFlowMeasurement(), MeasuredText(flow, FLOW_DECIMALS, 5));
+    EXPECT_EQ(Rec(0).GetPressureMeasurement(), MeasuredText(pressure, PRESSURE_DECIMALS, 5));
     EXPECT_EQ(frame->m_clockLcd->GetText(), clock(Rec(0).GetTime()[k]));
   }
 }
@@ -157,10 +162,10 @@ TEST_F(FilterTest, SettingsChangeTheWidthAndReapply) {
   ASSERT_EQ(frame->m_filterHalfWidth, 2);
 
   // "Schließen" keeps the width and the filtered values.
-  const std::vector<float> filtered2 = Rec(0).GetFlow();
+  const std::vector<float> filtered2 = Rec(0).ShownFlow();
   wxTEST_DIALOG(Command(ID_FILTER_SETTINGS, wxEVT_MENU), MoveSlider(7, FILTER_DIALOG_CLOSE));
   EXPECT_EQ(frame->m_filterHalfWidth, 2);
-  EXPECT_EQ(Rec(0).GetFlow(), filtered2);
+  EXPECT_EQ(Rec(0).ShownFlow(), filtered2);
 
   // OK with 1: the record is filtered anew, as a 3-point filter, and the filter stays on.
   wxTEST_DIALOG(Command(ID_FILTER_SETTINGS, wxEVT_MENU), MoveSlider(1, FILTER_DIALOG_OK));
@@ -168,7 +173,8 @@ TEST_F(FilterTest, SettingsChangeTheWidthAndReapply) {
   EXPECT_TRUE(frame->m_filterOn);
   Storage expected = MakeRecord("A", "1/01/2026 8:00:00", 30);
   expected.ApplyFilter(true, 1);
-  EXPECT_EQ(Rec(0).GetFlow(), expected.GetFlow());
+  EXPECT_EQ(Rec(0).ShownFlow(), expected.ShownFlow());
+  EXPECT_EQ(Rec(0).FilterPoints(), 3);
 
   // With the filter off, a new width only is kept; nothing gets filtered.
   Command(ID_FILTER);
@@ -229,5 +235,61 @@ TEST_F(FilterTest, EditingTheTitleKeepsTheFilterAndItsButton) {
     Command(ID_FILTER);
     EXPECT_EQ(frame->m_filterOn, !on);
     EXPECT_EQ(Rec(1).IsFiltered(), !on);
+  }
+}
+
+// Smoothing is a view: whatever the filter showed and whichever recording was filtered, the
+// saved work file holds the measured samples, byte for byte the file the measured recordings
+// give; what is exported or drawn while the filter is on says it is smoothed.
+TEST_F(FilterTest, SavedFileHoldsTheMeasuredSamplesAndExportsSaySmoothed) {
+  const auto measured = [] {
+    return std::vector<Storage>{MakeRecord("A", "1/01/2026 8:00:00", 30),
+                                MakeRecord("B", "2/01/2026 9:00:00", 30, 500, 40)};
+  };
+  const std::string expectedPath = (dir / "expected.kdl").string();
+  ASSERT_TRUE(WriteWorkFile(expectedPath, measured()).ok);
+  const std::string mark = "geglättet, 5 Punkte";
+  struct Case {
+    const char* what;
+    std::function<void()> steps;
+  };
+  const Case cases[] = {
+      {"filter on, save", [&] { Command(ID_FILTER); }},
+      {"filter A, choose B, save",
+       [&] {
+         Command(ID_FILTER);
+         ClickRow(frame->m_recordList, 1);
+         EXPECT_FALSE(frame->m_filterOn);
+       }},
+      {"filter B, export CSV and picture, save",
+       [&] {
+         ClickRow(frame->m_recordList, 1);
+         Command(ID_FILTER);
+         const std::string csv = (dir / "b.csv").string();
+         wxTEST_DIALOG(Command(ID_EXPORT_CSV, wxEVT_MENU), FileAnswer(wxString::FromUTF8(csv)));
+         const std::string bytes = ReadBytes(csv);
+         const std::string title = bytes.substr(0, bytes.find("\r\nInformation"));
+         EXPECT_EQ(title.substr(title.find("Title,")), "Title,B 2/01/2026 9:00:00,\"gegl\xE4ttet, 5 Punkte\"");
+         // The picture and the printout draw these layers, footnote included.
+         EXPECT_TRUE(frame->m_flowSeries->GetFootnote().Contains(wxString::FromUTF8(mark)));
+         EXPECT_TRUE(frame->m_pressureSeriesRight->GetFootnote().Contains(wxString::FromUTF8(mark)));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open();
+    const std::string path = (dir / "saved.kdl").string();
+    frame->m_recordings.Replace(measured(), path, false);
+    c.steps();
+    Command(ID_SAVE);
+    ASSERT_TRUE(frame->m_recordings.IsSaved());
+    EXPECT_EQ(ReadBytes(path), ReadBytes(expectedPath));
+    // Off again, the curves and the footnote are the measured ones.
+    if (frame->m_filterOn) Command(ID_FILTER);
+    EXPECT_FALSE(frame->m_flowSeries->GetFootnote().Contains(wxString::FromUTF8(mark)));
+    frame->Destroy();
+    frame = nullptr;
+    CloseTopLevelWindows();
+    guitest::Pump();
   }
 }

@@ -165,7 +165,7 @@ TEST_F(KeyboardTest, AccessibleNames) {
   EXPECT_EQ(AccessibleName(GTK_WIDGET(TreeOf(frame->m_recordList))), "Messwerte");
   EXPECT_EQ(AccessibleName(frame->m_batteryGauge), "Batterie");
   EXPECT_EQ(AccessibleName(frame->m_memoryGauge), "Speicher");
-  EXPECT_EQ(AccessibleName(frame->m_flowLcd), "Durchfluss: 0");
+  EXPECT_EQ(AccessibleName(frame->m_flowLcd), "Durchfluss: ");  // nothing measured yet
   frame->m_flowLcd->SetText("12");
   frame->m_pressureLcd->SetText("3.4");
   frame->m_clockLcd->ShowElapsed(75);

@@ -91,9 +91,11 @@ TEST_F(MainFrameTest, InitialEnabledStates) {
   EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(ID_EXPORT_CSV));
   EXPECT_EQ(frame->m_startButton->GetToolTipText(), "Record live data");
   EXPECT_EQ(frame->m_removeButton->GetLabel(), wxString::FromUTF8("Löschen"));
-  EXPECT_EQ(frame->m_clockLcd->GetText(), "00:00:00");
-  EXPECT_EQ(frame->m_flowLcd->GetText(), "0");
-  EXPECT_EQ(frame->m_pressureLcd->GetText(), "0.0");
+  // Nothing is measured yet: the displays show nothing rather than a 0 nobody measured.
+  EXPECT_EQ(frame->m_clockLcd->GetText(), "");
+  EXPECT_EQ(frame->m_flowLcd->GetText(), "");
+  EXPECT_EQ(frame->m_pressureLcd->GetText(), "");
+  EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(wxID_UNDO));
   EXPECT_EQ(frame->m_clockLcd->GetDigitCount(), 7);
   EXPECT_EQ(frame->m_flowLcd->GetDigitCount(), 6);
 }

@@ -178,10 +178,10 @@ class CurveLifetimeTest : public PlotAssemblyTest {
     const Storage* rec = shown >= 0 ? &f.m_recordings[static_cast<size_t>(shown)] : nullptr;
     const std::vector<float>& time = rec ? rec->GetTime() : none;
     const std::pair<mpCurve*, const std::vector<float>*> curves[] = {
-        {f.m_flowSeries.get(), rec ? &rec->GetFlow() : &none},
-        {f.m_volumeSeries.get(), rec ? &rec->GetVolume() : &none},
-        {f.m_pressureSeries.get(), rec ? &rec->GetPressure() : &none},
-        {f.m_pressureSeriesRight.get(), rec ? &rec->GetPressure() : &none}};
+        {f.m_flowSeries.get(), rec ? &rec->ShownFlow() : &none},
+        {f.m_volumeSeries.get(), rec ? &rec->ShownVolume() : &none},
+        {f.m_pressureSeries.get(), rec ? &rec->ShownPressure() : &none},
+        {f.m_pressureSeriesRight.get(), rec ? &rec->ShownPressure() : &none}};
     for (const auto& [curve, values] : curves) {
       const int n = static_cast<int>(time.size());
       ASSERT_EQ(curve->PointCount(), n) << step;

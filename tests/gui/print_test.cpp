@@ -245,7 +245,7 @@ TEST_F(PrintFrameTest, PrintingWhileMeasuringDrawsTheCrossHairThroughTheMeasured
   plot->GetEventHandler()->ProcessEvent(click);
   guitest::Pump();
   const int nearest = std::clamp(static_cast<int>(std::lround(t)), 0, 59);
-  const wxString value = wxString::Format("%.0f", 10.0 + nearest * 0.5);
+  const wxString value = wxString::Format("%.1f", 10.0 + nearest * 0.5);
   EXPECT_EQ(frame->m_flowLcd->GetText(), value);
 
   // The click measured; the printout draws what it measured and measures nothing itself.

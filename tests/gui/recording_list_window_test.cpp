@@ -3,6 +3,8 @@
 
 #include <wx/button.h>
 #include <wx/menu.h>
+#include <memory>
+
 #include <wx/uiaction.h>
 
 using namespace rectest;
@@ -64,12 +66,12 @@ TEST_F(RecordingListTest, ColumnsAndRowTexts) {
     const char *date, *time, *duration, *volume;
   };
   const Case cases[] = {
-      {Timed("9/03/2016 8:05:30", 3600, 1000), "9/03/2016", "8:05:30", "01:00:00", "0"},
-      {Timed("OhneLeerzeichen", 59, 1000), "OhneLeerzeichen", "", "00:59", "0"},
-      {Timed("1/01/2026 0:00:00", 90, 500), "1/01/2026", "0:00:00", "00:45", "0"},
-      {Timed("1/01/2026 0:00:00", 90000, 1000), "1/01/2026", "0:00:00", "01:00:00", "0"},
-      {Timed("1/01/2026 0:00:00", 3, 1000, 12.9f), "1/01/2026", "0:00:00", "00:03", "12"},
-      {Timed("1/01/2026 0:00:00", 0, 1000), "1/01/2026", "0:00:00", "00:00", "0"},
+      {Timed("9/03/2016 8:05:30", 3600, 1000), "9/03/2016", "8:05:30", "01:00:00", "0.0"},
+      {Timed("OhneLeerzeichen", 59, 1000), "OhneLeerzeichen", "", "00:59", "0.0"},
+      {Timed("1/01/2026 0:00:00", 90, 500), "1/01/2026", "0:00:00", "00:45", "0.0"},
+      {Timed("1/01/2026 0:00:00", 90000, 1000), "1/01/2026", "0:00:00", "1 T 01:00:00", "0.0"},
+      {Timed("1/01/2026 0:00:00", 3, 1000, 12.9f), "1/01/2026", "0:00:00", "00:03", "12.9"},
+      {Timed("1/01/2026 0:00:00", 0, 1000), "1/01/2026", "0:00:00", "00:00", "0.0"},
   };
   frame->m_recordings.Replace({}, "", false);
   for (const Case& c : cases) frame->m_recordings.Append(c.rec);
@@ -231,6 +233,42 @@ TEST_F(RecordingListTest, RemovalShowsTheNeighbour) {
   EXPECT_EQ(frame->m_recordList->GetItemCount(), 0);
   EXPECT_EQ(frame->m_recordings.Shown(), -1);
   EXPECT_TRUE(CommandsDisabled());
+}
+
+// "Löschen" asks nothing; Ctrl+Z (and "Rückgängig" in the menu) takes it back, with its
+// row, its samples and the set's saved state, and then a rename.
+TEST_F(RecordingListTest, CtrlZTakesBackARemovalAndARename) {
+  OpenWithThree();
+  Activate();
+  wxMenuBar* bar = frame->GetMenuBar();
+  EXPECT_FALSE(bar->IsEnabled(wxID_UNDO));
+  wxMenuItem* item = bar->FindItem(wxID_UNDO);
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item->GetItemLabelText(), wxString::FromUTF8("Rückgängig"));
+  const std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());  // ours to delete
+  ASSERT_TRUE(accel);
+  EXPECT_EQ(accel->ToString(), "Ctrl+Z");
+
+  ClickRow(frame->m_recordList, 1);
+  wxTEST_DIALOG(Command(ID_CHANGE_TITLE), TextAnswer("Keller", wxID_OK));
+  frame->m_recordings.MarkSaved();
+  const std::vector<float> flowB = frame->m_recordings[1].GetFlow();
+  Command(ID_REMOVE_RECORDING);
+  ASSERT_EQ(Titles(), (std::vector<std::string>{"A", "C"}));
+  EXPECT_TRUE(bar->IsEnabled(wxID_UNDO));
+
+  wxUIActionSimulator keys;
+  keys.Char('z', wxMOD_CONTROL);
+  ASSERT_TRUE(guitest::PumpUntil([&] { return frame->m_recordings.size() == 3; }));
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"A", "Keller", "C"}));
+  EXPECT_EQ(frame->m_recordings[1].GetFlow(), flowB);
+  EXPECT_EQ(frame->m_recordings.Shown(), 1);
+  EXPECT_TRUE(IsSelected(frame->m_recordList, 1));
+  EXPECT_TRUE(frame->m_recordings.IsSaved());  // as it was saved
+
+  Command(wxID_UNDO, wxEVT_MENU);
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_FALSE(bar->IsEnabled(wxID_UNDO));
 }
 
 TEST_F(RecordingListTest, RowOnShowIsScrolledIntoView) {

@@ -148,7 +148,9 @@ class StylesMeasureTest : public MainFrameTest {
     guitest::Capture(frame->m_plot);
   }
 
-  void ResetReadouts() {
+  void ResetReadouts(bool markers = false) {
+    if (markers)
+      for (mpLayer* curve : Curves()) curve->SetHasMarker(false);
     frame->m_flowLcd->SetText("0");
     frame->m_pressureLcd->SetText("0.0");
     frame->m_clockLcd->ShowElapsed(0);
@@ -283,13 +285,14 @@ TEST_F(StylesMeasureTest, MeasuringInEachViewShowsAndStoresTheValue) {
     const char* pressureStored;
   };
   const Case cases[] = {
-      {"flow", true, false, false, ID_MEASURE_FLOW, "13", "0.0", "00:02:10", "13", "-"},
-      {"flow with pressure", true, false, true, ID_MEASURE_FLOW, "13", "0.0", "00:02:10", "13", "-"},
-      {"pressure alone", false, false, true, ID_MEASURE_FLOW, "0", "2.35", "00:02:10", "-", "2.35"},
-      {"volume stores nothing", false, true, false, ID_MEASURE_FLOW, "7", "0.0", "00:02:10", "-", "-"},
+      // Flow in tenths (12.6, not 13); a display whose curve measured nothing is blank.
+      {"flow", true, false, false, ID_MEASURE_FLOW, "12.6", "", "00:02:10", "12.6", "-"},
+      {"flow with pressure", true, false, true, ID_MEASURE_FLOW, "12.6", "", "00:02:10", "12.6", "-"},
+      {"pressure alone", false, false, true, ID_MEASURE_FLOW, "", "2.35", "00:02:10", "-", "2.35"},
+      {"volume stores nothing", false, true, false, ID_MEASURE_FLOW, "7.2", "", "00:02:10", "-", "-"},
       // The right-hand curve's time shows on the clock too.
-      {"right-hand pressure", true, false, true, ID_MEASURE_PRESSURE, "0", "2.35", "00:02:10", "-", "2.35"},
-      {"right-hand with volume", false, true, true, ID_MEASURE_PRESSURE, "0", "2.35", "00:02:10", "-", "2.35"},
+      {"right-hand pressure", true, false, true, ID_MEASURE_PRESSURE, "", "2.35", "00:02:10", "-", "2.35"},
+      {"right-hand with volume", false, true, true, ID_MEASURE_PRESSURE, "", "2.35", "00:02:10", "-", "2.35"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -297,7 +300,7 @@ TEST_F(StylesMeasureTest, MeasuringInEachViewShowsAndStoresTheValue) {
     const bool flowMode = c.mode == ID_MEASURE_FLOW;
     if (frame->m_measureFlowOn != flowMode) Command(ID_MEASURE_FLOW);
     if (frame->m_measurePressureOn != !flowMode) Command(ID_MEASURE_PRESSURE);
-    ResetReadouts();
+    ResetReadouts(true);
     ClickAt(ColumnOf(130.0));
     EXPECT_EQ(frame->m_flowLcd->GetText(), c.flowLcd);
     EXPECT_EQ(frame->m_pressureLcd->GetText(), c.pressureLcd);
@@ -322,7 +325,7 @@ TEST_F(StylesMeasureTest, TheMeasuredPointStaysThroughZoomAndAClickTakesANewOne)
   const int column = ColumnOf(200.0);
   ClickAt(column);
   EXPECT_EQ(frame->m_clockLcd->GetText(), "00:03:20");
-  EXPECT_EQ(frame->m_recordings[0].GetFlowMeasurement(), "20");  // 19.6
+  EXPECT_EQ(frame->m_recordings[0].GetFlowMeasurement(), "19.6");
   EXPECT_TRUE(frame->m_flowSeries->HasMarker());
 
   // Zooming in with the wheel keeps the point and its readouts; the marker goes with it.
@@ -335,7 +338,7 @@ TEST_F(StylesMeasureTest, TheMeasuredPointStaysThroughZoomAndAClickTakesANewOne)
   for (int i = 0; i < 3; ++i) frame->m_plot->GetEventHandler()->ProcessEvent(wheel);
   guitest::Capture(frame->m_plot);
   EXPECT_EQ(frame->m_clockLcd->GetText(), "00:03:20");
-  EXPECT_EQ(frame->m_flowLcd->GetText(), "20");
+  EXPECT_EQ(frame->m_flowLcd->GetText(), "19.6");
   EXPECT_EQ(frame->m_flowSeries->GetMarkerX(), 200.0);
 
   // A click at the same column now takes the point under it at this zoom.
@@ -346,7 +349,7 @@ TEST_F(StylesMeasureTest, TheMeasuredPointStaysThroughZoomAndAClickTakesANewOne)
   ASSERT_GE(sample, 0);
   ASSERT_LT(sample, 19);
   EXPECT_EQ(frame->m_clockLcd->GetText(), wxString::Format("00:%02d:%02d", (sample + 1) * 10 / 60, (sample + 1) * 10 % 60));
-  EXPECT_EQ(frame->m_flowLcd->GetText(), wxString::Format("%d", sample + 1));  // i + 0.6 rounds up
+  EXPECT_EQ(frame->m_flowLcd->GetText(), wxString::Format("%d.6", sample));  // flow i + 0.6
   EXPECT_EQ(frame->m_recordings[0].GetFlowMeasurement(), std::string(frame->m_flowLcd->GetText().utf8_str()));
 
   // Measuring off: the marker stays, the readouts no longer change.

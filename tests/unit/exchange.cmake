@@ -5,4 +5,5 @@ vrx_add_test(NAME exchange_tests
     ${CMAKE_CURRENT_LIST_DIR}/exchange/work_file_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/exchange/csv_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/exchange/file_errors_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/exchange/safe_file_test.cpp
   LIBS vrx_exchange)

@@ -390,18 +390,36 @@ TEST(PlotView, FitFillsTheAreaInsideTheMargins) {
   EXPECT_DOUBLE_EQ(v.m_pxPerUnitY, 5.5);
 }
 
-TEST(PlotView, FitLeavesZeroRangesAndTinyWindowsSane) {
+// A constant series (or a single sample) is shown around its value, never with the scale of
+// whatever was shown before: 5 L/min throughout shows 4 to 6.
+TEST(PlotView, FitShowsConstantSeriesAroundTheirValue) {
+  struct Case {
+    double value, lo, hi;
+  } const cases[] = {{5, 4, 6}, {0, -1, 1}, {-3, -4, -2}, {200, 180, 220}, {0.25, -0.75, 1.25}};
+  for (const Case& c : cases) {
+    ViewState v;
+    v.m_pxPerUnitY = 99;  // left from an earlier view
+    v.m_centreY = 1000;
+    CollectBounds(v, {{0, 700, c.value, c.value}, {0, 1, c.value, c.value}});
+    FitView(v, 800, 400);  // 320 px high inside the margins
+    EXPECT_DOUBLE_EQ(v.m_centreY, c.value) << c.value;
+    EXPECT_DOUBLE_EQ(v.m_pxPerUnitY, 320 / (c.hi - c.lo)) << c.value;
+    EXPECT_DOUBLE_EQ(v.m_centreY2, c.value) << c.value;
+    EXPECT_DOUBLE_EQ(v.m_pxPerUnitY2, 320 / (c.hi - c.lo)) << c.value;
+  }
+  // One sample: the time axis too.
+  ViewState v;
+  CollectBounds(v, {{5, 5, 1, 3}});
+  FitView(v, 800, 400);
+  EXPECT_DOUBLE_EQ(v.m_centreX, 5.0);
+  EXPECT_DOUBLE_EQ(v.m_pxPerUnitX, 700 / 2.0);
+}
+
+TEST(PlotView, FitKeepsTinyWindowsSane) {
   ViewState v;
   v.m_pxPerUnitY2 = 7.0;
-  CollectBounds(v, {{5, 5, 1, 1}, {0, 1, 2, 2}});
-  FitView(v, 800, 400);
-  EXPECT_EQ(v.m_pxPerUnitX, 1.0);  // unchanged
-  EXPECT_EQ(v.m_centreX, 150.0);
-  EXPECT_EQ(v.m_centreY, 100.0);
-  EXPECT_EQ(v.m_pxPerUnitY2, 7.0);
-
-  // A y range but no second-axis range: only the primary changes.
-  CollectBounds(v, {{0, 10, 0, 10}, {0, 1, 2, 2}});
+  // A y range but no second-axis bounds at all: only the primary changes.
+  CollectBounds(v, {{0, 10, 0, 10}});
   FitView(v, 800, 400);
   EXPECT_EQ(v.m_pxPerUnitY2, 7.0);
 

@@ -3,10 +3,12 @@
 #include "device/LoggerInfo.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -111,4 +113,29 @@ TEST_F(SettingsFileTest, DirectoryBesideExecutableOrInUserConfiguration) {
   EXPECT_EQ(g_pressureUnit, 'p');
   EXPECT_EQ(g_firmwareVersion, 1027);
   EXPECT_FALSE(g_showTips);
+}
+
+// A settings file that is no regular file gives the defaults at once: a pipe nobody writes to
+// and a link to /dev/zero used to keep the window from ever appearing.
+TEST_F(SettingsFileTest, SomethingElseInItsPlaceGivesDefaultsAtOnce) {
+  const std::filesystem::path path = dir / SETTINGS_FILE_NAME;
+  const auto fifo = [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); };
+  const auto zero = [&] { std::filesystem::create_symlink("/dev/zero", path); };
+  const auto folder = [&] { std::filesystem::create_directory(path); };
+  for (const auto& plant : {std::function<void()>(fifo), std::function<void()>(zero), std::function<void()>(folder)}) {
+    std::filesystem::remove_all(path);
+    plant();
+    Scramble();
+    LoadSettings(dir.string());
+    EXPECT_EQ(g_flowUnitLitres, 1);
+    EXPECT_EQ(g_pressureUnit, 'b');
+    EXPECT_TRUE(g_showTips);
+  }
+  // A huge file is read only as far as four short lines can reach.
+  std::filesystem::remove_all(path);
+  Write("0\n112\n1027\n0\n" + std::string(10 * 1024 * 1024, ' '));
+  Scramble();
+  LoadSettings(dir.string());
+  EXPECT_EQ(g_flowUnitLitres, 0);
+  EXPECT_EQ(g_firmwareVersion, 1027);
 }

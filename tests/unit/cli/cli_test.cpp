@@ -599,6 +599,44 @@ TEST_F(CliTest, ExportWritesTheWindowsCsvAndRefusesADamagedFile) {
   EXPECT_EQ(Cli({"export", kdl}).code, CLI_USAGE);
 }
 
+// Many recordings of one start time export under distinct names in linear time; a second
+// export into the same folder keeps the first one's files; Ctrl+C stops between two files,
+// leaving no temporary file.
+TEST_F(CliTest, ExportOfManyRecordingsNeverOverwritesAndStopsAtOnce) {
+  std::vector<Storage> set(300, Storage("9/03/2016 8:05:30", 1000, 1, false));
+  for (size_t i = 0; i < set.size(); ++i) set[i].SetTitle("R" + std::to_string(i));
+  const std::string kdl = dir.File("many.kdl");
+  ASSERT_TRUE(WriteWorkFile(kdl, set).ok);
+  const std::string out = dir.File("out");
+  const auto files = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(out)) names.push_back(e.path().filename().string());
+    return names;
+  };
+  ASSERT_EQ(Cli({"export", kdl, "--csv", out}).code, CLI_OK);
+  EXPECT_EQ(files().size(), 300u);
+  EXPECT_NE(ReadAll(out + "/9_03_2016 8_05_30 (300).csv").find("Title,R299 "), std::string::npos);
+  ASSERT_EQ(Cli({"export", kdl, "--csv", out}).code, CLI_OK);
+  EXPECT_EQ(files().size(), 600u);
+  EXPECT_NE(ReadAll(out + "/9_03_2016 8_05_30.csv").find("Title,R0 "), std::string::npos);
+  EXPECT_NE(ReadAll(out + "/9_03_2016 8_05_30 (301).csv").find("Title,R0 "), std::string::npos);
+
+  // Ctrl+C after the tenth file.
+  int asked = 0;
+  stop = [&] { return ++asked > 10; };
+  const std::string stopped = dir.File("stopped");
+  const Outcome o = Cli({"export", kdl, "--csv", stopped});
+  stop = nullptr;
+  EXPECT_EQ(o.code, CLI_INTERRUPTED) << o;
+  EXPECT_NE(o.err.find("interrupted: 10 of 300 CSV files written"), std::string::npos) << o;
+  size_t count = 0;
+  for (const auto& e : std::filesystem::directory_iterator(stopped)) {
+    ++count;
+    EXPECT_EQ(e.path().filename().string().rfind(".vrx-", 0), std::string::npos) << e.path();
+  }
+  EXPECT_EQ(count, 10u);
+}
+
 TEST_F(CliTest, UsageAndHelp) {
   struct Case {
     std::vector<std::string> args;

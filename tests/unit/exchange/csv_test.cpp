@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <random>
+#include <set>
 
 #include "CsvExport.h"
 #include "TempDir.h"
@@ -113,4 +114,45 @@ TEST(Csv, NameRulesAndFailures) {
   EXPECT_EQ(w.message,
             "„" + dir.File("missing/x.csv") + "“ kann nicht gespeichert werden: der Ordner existiert nicht.");
   EXPECT_EQ(dir.Count(), 0u);
+}
+
+// Names for many recordings in one folder: distinct, never a file already there, and found
+// in linear time (200,000 recordings of one start time took minutes when every name was
+// searched from " (2)" again).
+TEST(Csv, FileNamesForManyRecordings) {
+  const std::string a = "9/03/2016 8:05:30";
+  std::vector<Storage> set;
+  for (const std::string& dateTime : {a, a, a + " (2)", std::string(), a, std::string("x\ty"), a})
+    set.emplace_back(dateTime, 1000, 1, false);
+  const std::vector<std::string> names =
+      CsvFileNames(set, [](const std::string& name) { return name == "9_03_2016 8_05_30 (3).csv"; });
+  const std::vector<std::string> expected = {"9_03_2016 8_05_30.csv",         "9_03_2016 8_05_30 (2).csv",
+                                             "9_03_2016 8_05_30 (2) (2).csv", "recording 4.csv",
+                                             "9_03_2016 8_05_30 (4).csv",     "x_y.csv",
+                                             "9_03_2016 8_05_30 (5).csv"};
+  EXPECT_EQ(names, expected);
+
+  std::vector<Storage> many(200000, Storage(a, 1000, 1, false));
+  const std::vector<std::string> manyNames = CsvFileNames(many);
+  ASSERT_EQ(manyNames.size(), many.size());
+  EXPECT_EQ(std::set<std::string>(manyNames.begin(), manyNames.end()).size(), many.size());
+  EXPECT_EQ(manyNames.back(), "9_03_2016 8_05_30 (200000).csv");
+}
+
+// While the filter is on the export holds the smoothed values and says so in its title line.
+TEST(Csv, SmoothedExportSaysSo) {
+  Storage s("9/03/2016 8:05:30", 1000, 1, false);
+  s.SetTitle("Speicher");
+  s.SetPressureUnit('b');
+  for (float f : {0.0f, 0.0f, 30.0f, 0.0f, 0.0f}) s.AppendSample(1, f, 1, f);
+  TempDir dir;
+  for (bool on : {false, true}) {
+    s.ApplyFilter(on, 1);
+    ASSERT_TRUE(WriteCsvFile(dir.File("x.csv"), s).ok);
+    const std::vector<std::string> lines = Lines(ReadAll(dir.File("x.csv")));
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines[1],
+              on ? "Title,Speicher 9/03/2016 8:05:30,\"gegl\xE4ttet, 3 Punkte\"" : "Title,Speicher 9/03/2016 8:05:30");
+    EXPECT_EQ(lines[8], on ? "1.00,13,13,1.00" : "1.00,30,30,1.00");  // (0 + 10 + 30) / 3 in place
+  }
 }

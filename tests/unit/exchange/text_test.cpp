@@ -65,13 +65,32 @@ TEST(WorkFileText, AwkwardTextsAreEscapedAndComeBack) {
   EXPECT_EQ(EncodeWorkFileText("x\xFFy", false), "x\\u{FFFD}y");
 }
 
-TEST(WorkFileText, LengthLimitCountsTheFileForm) {
-  EXPECT_TRUE(WorkFileTextFits(std::string(198, 'a'), false));
-  EXPECT_FALSE(WorkFileTextFits(std::string(199, 'a'), false));
-  EXPECT_FALSE(WorkFileTextFits(std::string(198, ' '), true));  // first blank escaped
-  // 198 umlauts are 396 UTF-8 bytes but 198 file bytes.
-  std::string umlauts;
-  for (int i = 0; i < 198; ++i) umlauts += "ä";
-  EXPECT_TRUE(WorkFileTextFits(umlauts, false));
-  EXPECT_FALSE(WorkFileTextFits(umlauts + "\n", false));
+// The limit counts characters as the user typed them, not the bytes of their file form.
+TEST(WorkFileText, LengthLimitCountsCharacters) {
+  const auto times = [](const std::string& c, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += c;
+    return s;
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    bool title, fits;
+  } const cases[] = {
+      {"198 letters", times("a", 198), false, true},
+      {"199 letters", times("a", 199), false, false},
+      {"198 blanks as a title (the first escaped)", times(" ", 198), true, true},
+      {"198 umlauts (396 UTF-8 bytes)", times("ä", 198), false, true},
+      {"198 umlauts and a line break (escaped)", times("ä", 198) + "\n", false, false},
+      {"198 Greek letters (7 file bytes each)", times("α", 198), false, true},
+      {"199 Greek letters", times("α", 199), true, false},
+      {"emoji", times("😀", 198), false, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WorkFileTextFits(c.text, c.title), c.fits) << c.what;
+    // And the file reads back what was written, escapes and all.
+    if (c.fits) {
+      EXPECT_EQ(DecodeWorkFileText(EncodeWorkFileText(c.text, c.title)), c.text) << c.what;
+    }
+  }
 }

@@ -143,6 +143,15 @@ TEST(WorkFile, OlderVersionsAndPlainLineEnds) {
   r = ReadWorkFile(v1);
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_TRUE(r.recordings.empty());
+
+  // Blank lines after the last recording are no recording; 198 escaped Greek letters are 198
+  // characters, within the limit however many bytes they take.
+  std::string greek;
+  for (int i = 0; i < 198; ++i) greek += "\\u{3B1}";
+  WriteAll(v1, "430000\r\n1\r\n" + greek + "\r\nD\r\n\r\n0\r\n1000\r\n98\r\n1\r\n0\r\n0\r\n\r\n  \r\n");
+  r = ReadWorkFile(v1);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(r.recordings[0].GetTitle().size(), 2u * 198);
 }
 
 TEST(WorkFile, AwkwardTextsAndValuesReadBackFieldByField) {
@@ -240,6 +249,25 @@ TEST(WorkFile, DamagedFilesAreRefusedNamingTheLine) {
       {"text line too long", "430000\r\n1\r\n" + std::string(199, 'a') + "\r\n", 3, "länger als 198 Zeichen"},
       {"number line too long", "430000\r\n" + std::string(100000, '1') + "\r\n", 2, "Zeile 2 ist zu lang"},
       {"blank line for a number", "430000\r\n\r\n1\r\n", 2, "Anzahl der Aufzeichnungen"},
+      // A write cut off inside the last number: 0.333334 cut to 0, 0.33, 0.
+      {"last number cut to an integer",
+       head + "2\r\n1.000000 2.000000 3.000000 4.000000\r\n2.000000 2.000000 0.333334 0", 13,
+       "Zeile 13 ist abgeschnitten"},
+      {"last number cut in its decimals", head + "1\r\n1.000000 2.000000 3.000000 0.33", 12, "abgeschnitten"},
+      {"last number cut at its point", head + "1\r\n1.000000 2.000000 3.000000 0.", 12, "abgeschnitten"},
+      // The count names fewer recordings than follow.
+      {"more recordings than counted", "430000\r\n1\r\nT\r\nD\r\nI\r\n7\r\n1000\r\n98\r\n1\r\n0\r\n0\r\nZweite\r\n", 12,
+       "„Zweite“, doch die Datei nennt 1 Aufzeichnungen"},
+      // Characters, not file bytes: 199 Greek letters are too many, written as escapes or not.
+      {"199 escaped characters",
+       "430000\r\n1\r\n" +
+           [] {
+             std::string t;
+             for (int i = 0; i < 199; ++i) t += "\\u{3B1}";
+             return t;
+           }() +
+           "\r\n",
+       3, "länger als 198 Zeichen"},
   };
   TempDir dir;
   for (const Case& c : cases) {

@@ -188,3 +188,91 @@ TEST(RecordingSet, RandomOperationsKeepTheInvariants) {
     }
   }
 }
+
+namespace {
+
+std::vector<std::string> Titles(const RecordingSet& set) {
+  std::vector<std::string> t;
+  for (const Storage& r : set) t.push_back(r.GetTitle());
+  return t;
+}
+
+}  // namespace
+
+// Removals and text changes are taken back, the last first, with every sample of a removed
+// recording, until the set is replaced.
+TEST(RecordingSet, UndoTakesBackRemovalsAndTextChanges) {
+  int next = 0;
+  RecordingSet set;
+  unsigned notified = 0;
+  set.SetListener([&](unsigned c) { notified |= c; });
+  std::vector<Storage> recs = Recs(4, next);  // r0 .. r3
+  for (int i = 0; i < 1000; ++i) recs[2].AppendSample(static_cast<float>(i), 1.5f * i, 2, 3);
+  const std::vector<float> flow = recs[2].GetFlow();
+  set.Replace(std::move(recs), "a.kdl", true);
+  EXPECT_FALSE(set.CanUndo());
+  EXPECT_FALSE(set.Undo());
+
+  set.SetTitle(1, "Küche");
+  set.Remove(2);
+  set.SetInfo(0, "neu");
+  set.Remove(0);
+  ASSERT_EQ(Titles(set), (std::vector<std::string>{"Küche", "r3"}));
+  EXPECT_FALSE(set.IsSaved());
+
+  struct Step {
+    RecordingSet::UndoKind kind;
+    std::vector<std::string> titles;
+    int shown;
+    unsigned changes;
+  } const steps[] = {
+      {RecordingSet::UndoKind::REMOVAL, {"r0", "Küche", "r3"}, 0, RecordingSet::ROWS | RecordingSet::SHOWN},
+      {RecordingSet::UndoKind::INFO, {"r0", "Küche", "r3"}, 0, RecordingSet::TEXTS},
+      {RecordingSet::UndoKind::REMOVAL, {"r0", "Küche", "r2", "r3"}, 2, RecordingSet::ROWS | RecordingSet::SHOWN},
+      // The last step brings back the set as saved: saved again.
+      {RecordingSet::UndoKind::TITLE, {"r0", "r1", "r2", "r3"}, 2, RecordingSet::TEXTS | RecordingSet::SAVED},
+  };
+  for (const Step& s : steps) {
+    EXPECT_EQ(set.NextUndo(), s.kind);
+    notified = 0;
+    ASSERT_TRUE(set.Undo());
+    EXPECT_EQ(Titles(set), s.titles);
+    EXPECT_EQ(set.Shown(), s.shown);
+    EXPECT_EQ(notified, s.changes);
+  }
+  EXPECT_EQ(set[0].GetInfo(), "");
+  EXPECT_EQ(set[2].GetFlow(), flow);  // every sample back
+  EXPECT_TRUE(set.IsSaved());
+  EXPECT_FALSE(set.CanUndo());
+
+  // A save between a step and its undo: the set then differs from the file.
+  set.Remove(3);
+  set.MarkSaved();
+  ASSERT_TRUE(set.Undo());
+  EXPECT_EQ(set.size(), 4u);
+  EXPECT_FALSE(set.IsSaved());
+
+  // A replaced set forgets the steps; only the last UNDO_DEPTH are kept.
+  set.Remove(0);
+  set.Replace(Recs(2, next), "", false);
+  EXPECT_FALSE(set.CanUndo());
+  for (size_t i = 0; i < RecordingSet::UNDO_DEPTH + 5; ++i) set.SetTitle(0, "t" + std::to_string(i));
+  size_t undone = 0;
+  while (set.Undo()) ++undone;
+  EXPECT_EQ(undone, RecordingSet::UNDO_DEPTH);
+  EXPECT_EQ(set[0].GetTitle(), "t4");
+}
+
+// While live reading runs, a removal taken back returns before the live recording, which
+// stays last.
+TEST(RecordingSet, UndoKeepsTheLiveRecordingLast) {
+  int next = 0;
+  RecordingSet set;
+  set.Replace(Recs(3, next), "", false);
+  set.Remove(2);
+  set.StartLive(Rec("live"));
+  ASSERT_TRUE(set.Undo());
+  EXPECT_EQ(Titles(set), (std::vector<std::string>{"r0", "r1", "r2", "live"}));
+  EXPECT_EQ(set.back().GetTitle(), "live");
+  EXPECT_EQ(set.LiveRecording().GetTitle(), "live");
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -144,7 +145,8 @@ TEST(Storage, CopiesAreIndependent) {
   EXPECT_EQ(a.GetTitle(), "A");
   EXPECT_TRUE(a.IsFiltered());
   EXPECT_FALSE(b.IsFiltered());
-  EXPECT_EQ(b.GetFlow(), a.GetFlowUnfiltered());
+  EXPECT_EQ(b.ShownFlow(), a.GetFlow());
+  EXPECT_EQ(a.FilterPoints(), 3);
   std::vector<Storage> set{a, b, WithFlow({9})};
   set.erase(set.begin() + 1);
   EXPECT_EQ(set[0].GetTitle(), "A");
@@ -173,12 +175,15 @@ TEST(Storage, FilterAveragesInPlace) {
     const std::vector<float> time = s.GetTime();
     s.ApplyFilter(true, c.k);
     EXPECT_TRUE(s.IsFiltered());
-    EXPECT_EQ(s.GetFlow(), c.out) << "k=" << c.k;
+    EXPECT_EQ(s.FilterPoints(), 2 * std::max(c.k, 0) + 1);
+    EXPECT_EQ(s.ShownFlow(), c.out) << "k=" << c.k;
+    EXPECT_EQ(s.GetFlow(), c.in) << "k=" << c.k;  // the measured values stay
     EXPECT_EQ(s.GetTime(), time);
-    ASSERT_EQ(s.GetPressure().size(), c.out.size());
+    ASSERT_EQ(s.ShownPressure().size(), c.out.size());
     for (size_t i = 0; i < c.out.size(); ++i) {
       // Each series is smoothed alone; pressure is 2x flow, so its average is too.
-      EXPECT_FLOAT_EQ(s.GetPressure()[i], 2 * c.out[i]);
+      EXPECT_FLOAT_EQ(s.ShownPressure()[i], 2 * c.out[i]);
+      EXPECT_EQ(s.GetShownSample(static_cast<int>(i)).flow, c.out[i]);
     }
   }
 }
@@ -190,16 +195,21 @@ TEST(Storage, FilterOffRestoresExactlyAndOnTwiceFiltersOnce) {
   const Storage original = s;
 
   s.ApplyFilter(true, 2);
-  const std::vector<float> once = s.GetFlow();
+  const std::vector<float> once = s.ShownFlow();
   EXPECT_NE(once, original.GetFlow());
   s.ApplyFilter(true, 2);
   s.ApplyFilter(true, 5);
-  EXPECT_EQ(s.GetFlow(), once);
-  EXPECT_EQ(s.GetFlowUnfiltered(), original.GetFlow());
+  EXPECT_EQ(s.ShownFlow(), once);
+  EXPECT_EQ(s.FilterPoints(), 5);
+  // Smoothing is a view: the measured series are the same, bit for bit.
+  EXPECT_EQ(Bits(s.GetFlow()), Bits(original.GetFlow()));
+  EXPECT_EQ(Bits(s.GetPressure()), Bits(original.GetPressure()));
+  EXPECT_EQ(Bits(s.GetVolume()), Bits(original.GetVolume()));
 
   s.ApplyFilter(false, 2);
   EXPECT_FALSE(s.IsFiltered());
-  EXPECT_TRUE(s.GetFlowUnfiltered().empty());  // the copies are held only while filtered
+  EXPECT_EQ(s.FilterPoints(), 0);
+  EXPECT_EQ(&s.ShownFlow(), &s.GetFlow());
   EXPECT_EQ(s.GetFlow(), original.GetFlow());
   EXPECT_EQ(s.GetPressure(), original.GetPressure());
   EXPECT_EQ(s.GetVolume(), original.GetVolume());
@@ -254,30 +264,35 @@ TEST(Storage, FilterGivesTheValuesOfTheFullWindowSumBitForBit) {
       ReferenceSmooth(flow, k);
       ReferenceSmooth(pressure, k);
       ReferenceSmooth(volume, k);
-      EXPECT_EQ(Bits(s.GetFlow()), Bits(flow)) << c.what << " k=" << k;
-      EXPECT_EQ(Bits(s.GetPressure()), Bits(pressure)) << c.what << " k=" << k;
-      EXPECT_EQ(Bits(s.GetVolume()), Bits(volume)) << c.what << " k=" << k;
+      EXPECT_EQ(Bits(s.ShownFlow()), Bits(flow)) << c.what << " k=" << k;
+      EXPECT_EQ(Bits(s.ShownPressure()), Bits(pressure)) << c.what << " k=" << k;
+      EXPECT_EQ(Bits(s.ShownVolume()), Bits(volume)) << c.what << " k=" << k;
+      EXPECT_EQ(Bits(s.GetFlow()), Bits(c.values)) << c.what << " k=" << k;
       EXPECT_EQ(s.GetTime(), time);
     }
   }
 }
 
-// Live reading goes on while the filter is on: the samples that arrive meanwhile are kept
-// unsmoothed, and switching the filter off keeps them with the rest.
+// Live reading goes on while the filter is on: the samples that arrive meanwhile are shown
+// unsmoothed and measured as they came, and switching the filter off keeps them with the rest.
 TEST(Storage, SamplesAddedWhileFilteredSurviveSwitchingOff) {
   Storage s("", 100, 1, false);
   s.SetPressureScaling(104, 2, 15, 'p');
   for (int i = 0; i < 20; ++i) s.AddSample(i * 7 % 30, 200 + i);
   const Storage before = s;
   s.ApplyFilter(true, 2);
-  const std::vector<float> smoothed = s.GetFlow();
+  const std::vector<float> smoothed = s.ShownFlow();
   for (int i = 20; i < 30; ++i) s.AddSample(i * 7 % 30, 200 + i);
   EXPECT_EQ(s.GetSampleCount(), 30);
-  EXPECT_EQ(std::vector<float>(s.GetFlow().begin(), s.GetFlow().begin() + 20), smoothed);
-
-  s.ApplyFilter(false, 2);
+  EXPECT_EQ(s.ShownFlow().size(), 30u);
+  EXPECT_EQ(std::vector<float>(s.ShownFlow().begin(), s.ShownFlow().begin() + 20), smoothed);
   Storage unfiltered = before;
   for (int i = 20; i < 30; ++i) unfiltered.AddSample(i * 7 % 30, 200 + i);
+  EXPECT_EQ(s.GetFlow(), unfiltered.GetFlow());
+  EXPECT_EQ(std::vector<float>(s.ShownFlow().begin() + 20, s.ShownFlow().end()),
+            std::vector<float>(unfiltered.GetFlow().begin() + 20, unfiltered.GetFlow().end()));
+
+  s.ApplyFilter(false, 2);
   EXPECT_EQ(s.GetTime(), unfiltered.GetTime());
   EXPECT_EQ(s.GetFlow(), unfiltered.GetFlow());
   EXPECT_EQ(s.GetPressure(), unfiltered.GetPressure());
@@ -320,8 +335,8 @@ TEST(Storage, LongRecordingGrowsInStepsAndKeepsEverySample) {
   expected.resize(filteredAt);
   ReferenceSmooth(expected, 1);
   expected.insert(expected.end(), flow.begin() + static_cast<long>(filteredAt), flow.end());
-  EXPECT_EQ(s.GetFlow(), expected);
-  EXPECT_EQ(s.GetFlowUnfiltered(), flow);
+  EXPECT_EQ(s.ShownFlow(), expected);
+  EXPECT_EQ(s.GetFlow(), flow);
   s.ApplyFilter(false, 1);
   EXPECT_EQ(s.GetFlow(), flow);
 }

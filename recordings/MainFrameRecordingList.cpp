@@ -167,7 +167,7 @@ bool MainFrame::AskRecordingText(const wxString& caption, const wxString& curren
     wxMessageBox(
         wxString::Format(Tr("%s ist zu lang für eine Arbeitsdatei (höchstens %d Zeichen). Bitte kürzen Sie den Text."),
                          what, static_cast<int>(WORK_FILE_MAX_TEXT)),
-        "Message", wxOK | wxICON_INFORMATION, this);
+        Tr("Message"), wxOK | wxICON_INFORMATION, this);
   }
 }
 

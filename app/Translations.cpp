@@ -3,6 +3,7 @@
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 #include <wx/translation.h>
+#include <wx/uilocale.h>
 
 #include <clocale>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "app/DesktopLanguage.h"
+#include "i18n/DateText.h"
 #include "i18n/Tr.h"
 
 namespace {
@@ -68,6 +70,11 @@ void InitTranslations(wxLanguage language) {
   if (catalogue) translations->AddCatalog("vrx", wxLANGUAGE_GERMAN);
   wxTranslations::Set(translations);
   i18n::g_coreLookup = CatalogueLookup;
+  // Dates in the desktop's short form; the toolkit's date picker takes the desktop's locale
+  // for it, where the machine has that locale.
+  const auto env = [](const char* name) { return std::getenv(name); };
+  i18n::SetDateStyle(i18n::DesktopDateStyle(env));
+  if (i18n::CurrentDateStyle().Active()) wxUILocale::UseDefault();
   // Numbers in readouts, labels and files are written with a point whatever the desktop's
   // language (the toolkit may have set the user's numeric locale).
   std::setlocale(LC_NUMERIC, "C");

@@ -16,6 +16,7 @@
 #include "app/DesktopLanguage.h"
 #include "exchange/CsvExport.h"
 #include "exchange/SafeFile.h"
+#include "i18n/DateText.h"
 #include "i18n/MoCatalogue.h"
 #include "i18n/TrNoop.h"
 #include "recordings/MemoryStatus.h"
@@ -85,7 +86,9 @@ std::string InitCliLanguage(const std::vector<std::string>& localeDirs) {
         if (std::filesystem::exists(CataloguePath(dir, language, name), ec)) available.push_back(language);
     }
   }
-  const std::string language = CatalogueLanguage([](const char* name) { return std::getenv(name); }, available);
+  const auto env = [](const char* name) { return std::getenv(name); };
+  i18n::SetDateStyle(i18n::DesktopDateStyle(env));
+  const std::string language = CatalogueLanguage(env, available);
   if (language.empty()) return language;
   // The C library's own messages (strerror) in the same language: where the machine has not
   // generated the user's locale, C.UTF-8 with LANGUAGE names its catalogue (gettext ignores
@@ -109,6 +112,7 @@ std::string InitCliLanguage(const std::vector<std::string>& localeDirs) {
 }
 
 void ResetCliLanguage() {
+  i18n::SetDateStyle({});
   g_cliCatalogue = {};
   g_coreCatalogue = {};
   i18n::g_coreLookup = nullptr;

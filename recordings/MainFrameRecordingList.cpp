@@ -26,7 +26,7 @@ std::string ToModel(const wxString& s) { return std::string(s.utf8_str()); }
 
 // The five cells of a row, in column order.
 std::vector<wxString> RowTexts(const Storage& rec) {
-  return {FromModel(rec.GetTitle()), FromModel(ListDateText(rec.GetDateTime())),
+  return {FromModel(ShownTitle(rec.GetTitle())), FromModel(ListDateText(rec.GetDateTime())),
           FromModel(ListTimeText(rec.GetDateTime())), FromModel(DurationText(rec)), FromModel(VolumeText(rec))};
 }
 

@@ -130,6 +130,10 @@ MainFrame::~MainFrame() {
 }
 
 // Menu labels carry mnemonics (&) and the usual desktop shortcuts after a tab.
+wxStatusBar* MainFrame::OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) {
+  return NewAccessibleStatusBar(this, number, style, id, name);
+}
+
 void MainFrame::BuildMenuBar() {
   auto* file = new wxMenu;
   MenuItem(file, ID_OPEN, Tr("Vorgang Ö&ffnen\tCtrl+O"), Tr("Einen gespeicherten Vorgang öffnen"), PictureMenuOpen);

@@ -13,6 +13,7 @@
 #include "live/kwxLCDDisplay.h"
 #include "plot/Plot.h"
 #include "resources/Pictures.h"
+#include "resources/Theme.h"
 
 #include <wx/button.h>
 #include <wx/dataview.h>
@@ -35,7 +36,6 @@
 
 namespace {
 
-const wxColour kBackground(236, 233, 216);
 
 wxString DefaultSettingsDirectory() {
   const wxString exeDir = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
@@ -65,7 +65,7 @@ wxBitmapButton* MakeDeviceButton(wxWindow* parent, int id, PictureId picture, co
   b->SetBitmapDisabled(pics.disabled);
   b->SetToolTip(tooltip);
   SetAccessibleName(b, tooltip);  // a picture only: the tooltip says what it does
-  b->SetBackgroundColour(kBackground);
+  b->SetBackgroundColour(vrxWindowFace());
   b->SetMinSize(size);
   return b;
 }
@@ -184,7 +184,7 @@ void MainFrame::BuildMenuBar() {
 
 void MainFrame::BuildControls() {
   m_panel = new wxPanel(this, wxID_ANY);
-  m_panel->SetBackgroundColour(kBackground);
+  m_panel->SetBackgroundColour(vrxWindowFace());
   wxPanel* p = m_panel;
 
   const wxSize fileSize(55, 60), toolSize(70, 50);

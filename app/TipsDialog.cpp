@@ -3,6 +3,7 @@
 #include "Pictures.h"
 #include "TipText.h"
 #include "i18n/Tr.h"
+#include "resources/Theme.h"
 
 #include <wx/button.h>
 #include <wx/dcclient.h>
@@ -48,7 +49,7 @@ TipsDialog::TipsDialog(wxWindow* parent, bool showTips)
                wxDEFAULT_DIALOG_STYLE, "dialog"),
       m_parent(parent),
       m_showTips(showTips) {
-  SetBackgroundColour(wxColour(236, 233, 216));
+  SetBackgroundColour(vrxWindowFace());
 
   for (std::size_t i = 0; i < TIP_COUNT; ++i)
     m_tips.emplace_back(Tr(TIP_TEXTS[i]), vrxPictureXpm(TIP_PICTURES[i]));

@@ -6,6 +6,7 @@
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 
+#include <algorithm>
 #include <vector>
 
 #ifdef __WXGTK__
@@ -63,7 +64,12 @@ void MainFrame::SetUpRecordingList() {
   // Chosen once from the unit known at start-up.
   const wxString headings[] = {Tr("Titel"), Tr("Datum"), Tr("Zeit"), Tr("Dauer"),
                                Tr(VolumeColumnHeading(g_flowUnitLitres))};
-  const int widths[] = {80, 80, 80, 80, 150};
+  // The date and time columns hold the desktop's forms whole ("12/31/2026", "11:59:59 PM").
+  const auto fit = [&](const std::string& text) {
+    return std::max(80, m_recordList->GetTextExtent(FromModel(text)).x + 16);
+  };
+  const int widths[] = {80, fit(ListDateText("31/12/2026 23:59:59")), fit(ListTimeText("31/12/2026 23:59:59")), 80,
+                        150};
   for (int c = 0; c < 5; ++c)
     m_recordList->AppendTextColumn(headings[c], wxDATAVIEW_CELL_INERT, widths[c], wxALIGN_LEFT,
                                    wxDATAVIEW_COL_RESIZABLE);

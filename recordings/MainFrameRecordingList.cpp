@@ -17,6 +17,7 @@
 #include "app/MainFrame.h"
 #include "device/LoggerInfo.h"
 #include "exchange/WorkFile.h"
+#include "i18n/DateText.h"
 #include "i18n/Tr.h"
 #include "recordings/RecordingListText.h"
 
@@ -64,8 +65,10 @@ void MainFrame::SetUpRecordingList() {
   // Chosen once from the unit known at start-up.
   const wxString headings[] = {Tr("Titel"), Tr("Datum"), Tr("Zeit"), Tr("Dauer"),
                                Tr(VolumeColumnHeading(g_flowUnitLitres))};
-  // The date and time columns hold the desktop's forms whole ("12/31/2026", "11:59:59 PM").
+  // On a desktop with a language the date and time columns hold its forms whole ("12/31/2026",
+  // "11:59:59 PM"); the texts as written keep the columns as they always were.
   const auto fit = [&](const std::string& text) {
+    if (!i18n::CurrentDateStyle().Active()) return 80;
     return std::max(80, m_recordList->GetTextExtent(FromModel(text)).x + 16);
   };
   const int widths[] = {80, fit(ListDateText("31/12/2026 23:59:59")), fit(ListTimeText("31/12/2026 23:59:59")), 80,

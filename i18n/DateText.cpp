@@ -3,7 +3,9 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace i18n {
 
@@ -25,6 +27,15 @@ bool Expand(const std::string& format, int y, int mo, int d, int h, int mi, int 
       continue;
     }
     if (++i >= format.size()) return false;
+    // The shorthands for what they stand for.
+    static const std::pair<char, const char*> SHORTHANDS[] = {
+        {'D', "%m/%d/%y"}, {'F', "%Y-%m-%d"}, {'T', "%H:%M:%S"}, {'R', "%H:%M"}, {'r', "%I:%M:%S %p"}};
+    const auto shorthand = std::find_if(std::begin(SHORTHANDS), std::end(SHORTHANDS),
+                                        [&](const auto& entry) { return entry.first == format[i]; });
+    if (shorthand != std::end(SHORTHANDS)) {
+      if (!Expand(shorthand->second, y, mo, d, h, mi, s, out)) return false;
+      continue;
+    }
     switch (format[i]) {
       case 'd':
         out += Number(d, 2);
@@ -55,21 +66,6 @@ bool Expand(const std::string& format, int y, int mo, int d, int h, int mi, int 
         break;
       case 'p':
         out += h < 12 ? "AM" : "PM";
-        break;
-      case 'D':
-        if (!Expand("%m/%d/%y", y, mo, d, h, mi, s, out)) return false;
-        break;
-      case 'F':
-        if (!Expand("%Y-%m-%d", y, mo, d, h, mi, s, out)) return false;
-        break;
-      case 'T':
-        if (!Expand("%H:%M:%S", y, mo, d, h, mi, s, out)) return false;
-        break;
-      case 'R':
-        if (!Expand("%H:%M", y, mo, d, h, mi, s, out)) return false;
-        break;
-      case 'r':
-        if (!Expand("%I:%M:%S %p", y, mo, d, h, mi, s, out)) return false;
         break;
       case '%':
         out += '%';

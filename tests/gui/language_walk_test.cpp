@@ -276,3 +276,11 @@ TEST_F(LanguageWalk, EveryTextOfTheWindowIsInTheDesktopsLanguage) {
   EXPECT_EQ(Cell(frame->m_recordList, 0, 0), "Garten") << "the user's title";
   EXPECT_EQ(frame->m_recordings[1].GetTitle(), "Speicher") << "the record keeps it";
 }
+
+// The toolkit's own dialogs (GTK's file and print dialogs, the message boxes' buttons, wx's
+// generic dialogs) speak the same language, also where the machine has not generated the locale.
+TEST_F(LanguageWalk, TheToolkitsOwnTextsFollow) {
+  EXPECT_STREQ(g_dgettext("gtk30", "_Cancel"), german ? "_Abbrechen" : "_Cancel");
+  EXPECT_STREQ(g_dgettext("gtk30", "_Print"), german ? "_Drucken" : "_Print");
+  EXPECT_EQ(wxStripMenuCodes(wxGetTranslation("&Cancel")), german ? "Abbrechen" : "Cancel");
+}

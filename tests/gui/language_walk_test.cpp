@@ -28,6 +28,8 @@
 #include "app/TipsDialog.h"
 #include "app/Translations.h"
 #include "app/wxVellButton.h"
+#include "exchange/CsvExport.h"
+#include "exchange/WorkFile.h"
 #include "i18n/DateText.h"
 #include "i18n/Tr.h"
 #include "settings/SettingsDialog.h"
@@ -283,4 +285,30 @@ TEST_F(LanguageWalk, TheToolkitsOwnTextsFollow) {
   EXPECT_STREQ(g_dgettext("gtk30", "_Cancel"), german ? "_Abbrechen" : "_Cancel");
   EXPECT_STREQ(g_dgettext("gtk30", "_Print"), german ? "_Drucken" : "_Print");
   EXPECT_EQ(wxStripMenuCodes(wxGetTranslation("&Cancel")), german ? "Abbrechen" : "Cancel");
+}
+
+// What the window writes is the same in every language: the work file and the CSV file hold
+// the titles and dates as recorded and numbers with a point, byte for byte what the writers
+// give without a window.
+TEST_F(LanguageWalk, FilesAreTheSameInEveryLanguage) {
+  Open();
+  std::vector<Storage> recordings = {MakeRecord("Speicher", "9/12/2026 8:05:03", 20),
+                                     MakeRecord("Verbunden", "10/12/2026 17:30:00", 20)};
+  frame->m_recordings.Replace(recordings, "", false);
+  guitest::Pump();
+  const auto in = [&](const char* name) { return wxString::FromUTF8((dir / name).string()); };
+  wxTEST_DIALOG(Command(ID_SAVE_AS, wxEVT_MENU), FileAnswer(in("window.kdl")));
+  ClickRow(frame->m_recordList, 0);
+  wxTEST_DIALOG(Command(ID_EXPORT_CSV, wxEVT_MENU), FileAnswer(in("window.csv")));
+
+  ASSERT_TRUE(WriteWorkFile((dir / "plain.kdl").string(), recordings).ok);
+  ASSERT_TRUE(WriteCsvFile((dir / "plain.csv").string(), recordings[0]).ok);
+  const std::string work = ReadBytes(dir / "window.kdl"), csv = ReadBytes(dir / "window.csv");
+  EXPECT_EQ(work, ReadBytes(dir / "plain.kdl"));
+  EXPECT_NE(work.find("\r\nSpeicher\r\n9/12/2026 8:05:03\r\n"), std::string::npos);
+  // The CSV's first line names the file; the rest is the recording's.
+  const std::string plain = ReadBytes(dir / "plain.csv");
+  ASSERT_NE(csv.find('\n'), std::string::npos);
+  EXPECT_EQ(csv.substr(csv.find('\n')), plain.substr(plain.find('\n')));
+  EXPECT_NE(csv.find("Speicher"), std::string::npos);
 }

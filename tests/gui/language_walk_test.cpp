@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -153,6 +154,11 @@ class LanguageWalk : public MainFrameTest {
  protected:
   void SetUp() override {
     MainFrameTest::SetUp();
+    // A folder of this run's own: the German and the English run may overlap another's.
+    std::filesystem::remove_all(dir);
+    std::string pattern = (std::filesystem::temp_directory_path() / "vrx-language-walk-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
     const char* lang = std::getenv("LANG");
     ASSERT_NE(lang, nullptr);
     german = std::string(lang).rfind("de", 0) == 0;

@@ -97,8 +97,9 @@ TEST_F(CliLanguage, CatalogueReaderRefusesDamagedFiles) {
   EXPECT_STREQ(catalogue.Find("no file name"), "kein Dateiname");
   EXPECT_EQ(catalogue.Find("not a key"), nullptr);
 
-  const auto dir = std::filesystem::path(::testing::TempDir()) / "cli-language-mo";
-  std::filesystem::create_directories(dir);
+  std::string pattern = (std::filesystem::temp_directory_path() / "vrx-cli-language-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path dir = pattern;
   const auto withWord = [&](size_t at, uint32_t value) {
     std::string bad = good;
     for (int i = 0; i < 4; ++i) bad[at + i] = static_cast<char>(value >> (8 * i));

@@ -9,6 +9,7 @@
 #include "i18n/Tr.h"
 #include "live/kwxLCDDisplay.h"
 #include "plot/Plot.h"
+#include "recordings/RecordingListText.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ void MainFrame::LoadShownRecording() {
     m_pressureSeriesRight->ViewPoints(time, rec ? rec->ShownPressure() : none);
 
   const wxString title =
-      rec ? wxString::FromUTF8(rec->GetTitle()) + " " + wxString::FromUTF8(rec->GetDateTime()) : wxString();
+      rec ? wxString::FromUTF8(ShownTitle(rec->GetTitle()) + " " + ShownDateTime(rec->GetDateTime())) : wxString();
   const wxString subtitle = rec ? wxString::FromUTF8(rec->GetInfo()) : wxString();
   wxString footnote = rec && rec->GetSerialNumber() != 0
                           ? wxString::Format(Tr("Corvane Serial No. %d"), rec->GetSerialNumber())

@@ -1,6 +1,7 @@
 #include "app/Accessible.h"
 
 #include <wx/dataview.h>
+#include <wx/statusbr.h>
 #include <wx/window.h>
 
 #include <cstring>
@@ -78,8 +79,46 @@ void MakeAccessibleChart(wxWindow* window) {
   if (AtkObject* accessible = gtk_widget_get_accessible(widget)) atk_object_set_role(accessible, ATK_ROLE_CHART);
 }
 
+namespace {
+
+class AccessibleStatusBar : public wxStatusBar {
+ public:
+  AccessibleStatusBar(wxWindow* parent, int id, long style, const wxString& name)
+      : wxStatusBar(parent, id, style, name) {
+    if (GtkWidget* widget = GetConnectWidget())
+      if (AtkObject* accessible = gtk_widget_get_accessible(widget))
+        atk_object_set_role(accessible, ATK_ROLE_STATUSBAR);
+  }
+
+ protected:
+  void DoUpdateStatusText(int number) override {
+    wxStatusBar::DoUpdateStatusText(number);
+    wxString text;
+    for (int i = 0; i < GetFieldsCount(); ++i) {
+      const wxString field = GetStatusText(i);
+      if (field.empty()) continue;
+      if (!text.empty()) text += ", ";
+      text += field;
+    }
+    SetAccessibleName(this, text);
+  }
+};
+
+}  // namespace
+
+wxStatusBar* NewAccessibleStatusBar(wxWindow* parent, int fields, long style, int id, const wxString& name) {
+  auto* bar = new AccessibleStatusBar(parent, id, style, name);
+  bar->SetFieldsCount(fields);
+  return bar;
+}
+
 #else
 
+wxStatusBar* NewAccessibleStatusBar(wxWindow* parent, int fields, long style, int id, const wxString& name) {
+  auto* bar = new wxStatusBar(parent, id, style, name);
+  bar->SetFieldsCount(fields);
+  return bar;
+}
 void SetAccessibleName(wxWindow*, const wxString&) {}
 void SetAccessibleToggleState(wxWindow*, bool) {}
 void MakeKeyboardFocusVisible() {}

@@ -5,6 +5,7 @@
 
 #include <wx/string.h>
 
+class wxStatusBar;
 class wxWindow;
 
 // The name a screen reader speaks for the control; for a picture-only button, what its
@@ -25,3 +26,8 @@ void MakeAccessibleReadout(wxWindow* window);
 
 // A drawn picture of the data that takes keys (the plot): read as a chart.
 void MakeAccessibleChart(wxWindow* window);
+
+// A status bar a screen reader can read: a status bar on the bus whose name is the texts its
+// fields show, renamed with every change, so a confirmation that appears there ("Gespeichert:
+// …") is announced as it comes and read on demand.
+wxStatusBar* NewAccessibleStatusBar(wxWindow* parent, int fields, long style, int id, const wxString& name);

@@ -36,9 +36,10 @@ std::string CatalogueLanguage(const std::function<const char*(const char*)>& env
   };
   for (const std::string& language : wanted) {
     const std::string base = language.substr(0, language.find('_'));
-    if (base == "de") return "";  // the texts as written
     if (has(language)) return language;
     if (has(base)) return base;
+    // German without its catalogue: the texts as written are German already.
+    if (base == "de") return "";
   }
   return "";
 }

@@ -8,7 +8,7 @@
 
 // `env` gives a variable's value or nullptr. Looks at LANGUAGE (a colon-separated list, heeded
 // only when a locale is set, as gettext does), then the first of LC_ALL, LC_MESSAGES and LANG.
-// Returns the first of `available` (catalogue names such as "en" or "pt_BR") the desktop asks
-// for, or "" for the texts as written: German, C, POSIX, nothing set or nothing available.
+// Returns the first of `available` (catalogue names such as "de", "en" or "pt_BR") the desktop
+// asks for, or "" for the texts exactly as written: C, POSIX, nothing set or nothing available.
 std::string CatalogueLanguage(const std::function<const char*(const char*)>& env,
                               const std::vector<std::string>& available);

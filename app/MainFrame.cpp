@@ -14,6 +14,7 @@
 #include "live/kwxLCDDisplay.h"
 #include "plot/Plot.h"
 #include "resources/Pictures.h"
+#include "resources/Theme.h"
 
 #include <wx/button.h>
 #include <wx/dataview.h>
@@ -37,7 +38,6 @@
 
 namespace {
 
-const wxColour kBackground(236, 233, 216);
 
 wxString DefaultSettingsDirectory() {
   const wxString exeDir = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
@@ -67,7 +67,7 @@ wxBitmapButton* MakeDeviceButton(wxWindow* parent, int id, PictureId picture, co
   b->SetBitmapDisabled(pics.disabled);
   b->SetToolTip(tooltip);
   SetAccessibleName(b, tooltip);  // a picture only: the tooltip says what it does
-  b->SetBackgroundColour(kBackground);
+  b->SetBackgroundColour(vrxWindowFace());
   b->SetMinSize(size);
   return b;
 }
@@ -132,6 +132,10 @@ MainFrame::~MainFrame() {
 }
 
 // Menu labels carry mnemonics (&) and the usual desktop shortcuts after a tab.
+wxStatusBar* MainFrame::OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) {
+  return NewAccessibleStatusBar(this, number, style, id, name);
+}
+
 void MainFrame::BuildMenuBar() {
   auto* file = new wxMenu;
   MenuItem(file, ID_OPEN, Tr("Vorgang Ö&ffnen\tCtrl+O"), Tr("Einen gespeicherten Vorgang öffnen"), PictureMenuOpen);
@@ -170,14 +174,14 @@ void MainFrame::BuildMenuBar() {
   MenuItem(data, ID_FILTER_SETTINGS, Tr("&Filtereinstellungen"), Tr("Datenfiltereinstellung ändern"));
 
   auto* help = new wxMenu;
-  MenuItem(help, ID_SHOW_TIPS, "Show Startup &Tips\tF1", "Display startup help tips");
-  MenuItem(help, wxID_ABOUT, "&About vrx", "Version, licence and copyright");
+  MenuItem(help, ID_SHOW_TIPS, Tr("Show Startup &Tips\tF1"), Tr("Display startup help tips"));
+  MenuItem(help, wxID_ABOUT, Tr("&About vrx"), Tr("Version, licence and copyright"));
 
   auto* bar = new wxMenuBar;
   bar->Append(file, Tr("&Datei"));
   bar->Append(plot, Tr("D&iagramm"));
   bar->Append(data, Tr("Da&ten"));
-  bar->Append(help, "&Help");
+  bar->Append(help, Tr("&Help"));
   SetMenuBar(bar);
   bar->Enable(ID_EXPORT_CSV, false);
   bar->Enable(wxID_UNDO, false);
@@ -186,50 +190,54 @@ void MainFrame::BuildMenuBar() {
 
 void MainFrame::BuildControls() {
   m_panel = new wxPanel(this, wxID_ANY);
-  m_panel->SetBackgroundColour(kBackground);
+  m_panel->SetBackgroundColour(vrxWindowFace());
   wxPanel* p = m_panel;
 
   const wxSize fileSize(55, 60), toolSize(70, 50);
-  m_openButton = MakeVellButton(p, ID_OPEN_BUTTON, PictureOpen, Tr("Öffnen"), "Open previously saved work", fileSize);
-  m_saveButton = MakeVellButton(p, ID_SAVE, PictureSave, Tr("Speichern"), "Save the current data", fileSize);
-  m_printButton = MakeVellButton(p, ID_PRINT_BUTTON, PicturePrint, Tr("Drucken"), "Print the current plot", fileSize);
+  m_openButton =
+      MakeVellButton(p, ID_OPEN_BUTTON, PictureOpen, Tr("Öffnen"), Tr("Open previously saved work"), fileSize);
+  m_saveButton = MakeVellButton(p, ID_SAVE, PictureSave, Tr("Speichern"), Tr("Save the current data"), fileSize);
+  m_printButton =
+      MakeVellButton(p, ID_PRINT_BUTTON, PicturePrint, Tr("Drucken"), Tr("Print the current plot"), fileSize);
   m_imageButton = MakeVellButton(p, ID_SAVE_IMAGE, PictureSaveImage, Tr("Ansicht"),
-                                 "Save an image with the current plot", fileSize);
+                                 Tr("Save an image with the current plot"), fileSize);
   m_versionBadge = new wxVellButton(p, ID_VERSION_BADGE, vrxPicture(PictureBadge),
                                     wxString::Format("VRX Version %.1f", PROGRAM_VERSION), wxDefaultPosition,
                                     wxSize(100, 70));
   m_viewFlowButton =
-      MakeVellButton(p, ID_VIEW_FLOW, PictureViewFlow, Tr("Durchfluss"), "Display or hide the flow data", fileSize);
+      MakeVellButton(p, ID_VIEW_FLOW, PictureViewFlow, Tr("Durchfluss"), Tr("Display or hide the flow data"), fileSize);
   m_viewVolumeButton =
-      MakeVellButton(p, ID_VIEW_VOLUME, PictureViewVolume, Tr("Volumen"), "Display or hide the volume data", fileSize);
+      MakeVellButton(p, ID_VIEW_VOLUME, PictureViewVolume, Tr("Volumen"), Tr("Display or hide the volume data"),
+                     fileSize);
   m_viewPressureButton = MakeVellButton(p, ID_VIEW_PRESSURE, PictureViewPressure, Tr("Druck"),
-                                        "Display or hide the pressure data", fileSize);
+                                        Tr("Display or hide the pressure data"), fileSize);
 
   m_zoomInButton =
-      MakeVellButton(p, ID_ZOOM_IN, PictureZoomIn, Tr("Vergrößern"), "Zoom in on the current plot", toolSize);
+      MakeVellButton(p, ID_ZOOM_IN, PictureZoomIn, Tr("Vergrößern"), Tr("Zoom in on the current plot"), toolSize);
   m_zoomOutButton =
-      MakeVellButton(p, ID_ZOOM_OUT, PictureZoomOut, Tr("Verkleinern"), "Zoom out from the current plot", toolSize);
+      MakeVellButton(p, ID_ZOOM_OUT, PictureZoomOut, Tr("Verkleinern"), Tr("Zoom out from the current plot"), toolSize);
   m_fitButton =
-      MakeVellButton(p, ID_ZOOM_FIT, PictureZoomFit, Tr("Passend"), "Show the whole plot (Home key)", toolSize);
+      MakeVellButton(p, ID_ZOOM_FIT, PictureZoomFit, Tr("Passend"), Tr("Show the whole plot (Home key)"), toolSize);
   m_measureFlowButton = MakeVellButton(p, ID_MEASURE_FLOW, PictureMeasureFlow, Tr("Messwerte 1"),
-                                       "Select to measure flow point on plot", toolSize);
+                                       Tr("Select to measure flow point on plot"), toolSize);
   m_measurePressureButton = MakeVellButton(p, ID_MEASURE_PRESSURE, PictureMeasurePressure, Tr("Messwerte 2"),
-                                           "Select to measure pressure point on plot", toolSize);
-  m_gridButton = MakeVellButton(p, ID_GRID, PictureGrid, Tr("Raster"), "Display grid on plot", toolSize);
-  m_pointsButton = MakeVellButton(p, ID_POINTS, PicturePoints, Tr("Messpunke"), "Show or hide data points", toolSize);
+                                           Tr("Select to measure pressure point on plot"), toolSize);
+  m_gridButton = MakeVellButton(p, ID_GRID, PictureGrid, Tr("Raster"), Tr("Display grid on plot"), toolSize);
+  m_pointsButton =
+      MakeVellButton(p, ID_POINTS, PicturePoints, Tr("Messpunke"), Tr("Show or hide data points"), toolSize);
   m_filterButton =
-      MakeVellButton(p, ID_FILTER, PictureFilter, "Filter", "Apply averaging filter to data plot", toolSize);
+      MakeVellButton(p, ID_FILTER, PictureFilter, "Filter", Tr("Apply averaging filter to data plot"), toolSize);
 
   m_plot = new mpWindow(p, wxID_ANY, wxDefaultPosition, wxSize(600, 300), wxSUNKEN_BORDER);
   // On a small screen the plot gives way first.
   m_plot->SetMinSize(wxSize(300, 180));
 
-  m_startButton = MakeDeviceButton(p, ID_LIVE_START, PictureLiveStart, "Record live data", wxSize(50, 50));
-  m_stopButton = MakeDeviceButton(p, ID_LIVE_STOP, PictureLiveStop, "Stop live data capture", wxSize(50, 50));
-  m_settingsButton = MakeDeviceButton(p, ID_DEVICE_SETTINGS, PictureDeviceSettings, "Change device settings",
+  m_startButton = MakeDeviceButton(p, ID_LIVE_START, PictureLiveStart, Tr("Record live data"), wxSize(50, 50));
+  m_stopButton = MakeDeviceButton(p, ID_LIVE_STOP, PictureLiveStop, Tr("Stop live data capture"), wxSize(50, 50));
+  m_settingsButton = MakeDeviceButton(p, ID_DEVICE_SETTINGS, PictureDeviceSettings, Tr("Change device settings"),
                                       wxSize(70, 50));
-  m_clearButton = MakeDeviceButton(p, ID_CLEAR_MEMORY, PictureEraseMemory, "Clear device memory", wxSize(50, 50));
-  m_downloadButton = MakeDeviceButton(p, ID_DOWNLOAD, PictureDownload, "Upload all data from device",
+  m_clearButton = MakeDeviceButton(p, ID_CLEAR_MEMORY, PictureEraseMemory, Tr("Clear device memory"), wxSize(50, 50));
+  m_downloadButton = MakeDeviceButton(p, ID_DOWNLOAD, PictureDownload, Tr("Upload all data from device"),
                                       wxSize(50, 50));
 
   m_clockLcd = new kwxLCDClock(p, wxDefaultPosition, wxSize(150, 40));
@@ -259,11 +267,11 @@ void MainFrame::BuildControls() {
   m_recordList = new wxDataViewListCtrl(p, ID_RECORDING_LIST, wxDefaultPosition, wxDefaultSize, wxDV_SINGLE);
   SetUpRecordingList();
   m_removeButton = new wxButton(p, ID_REMOVE_RECORDING, Tr("Löschen"));
-  m_removeButton->SetToolTip("Remove data record from work");
+  m_removeButton->SetToolTip(Tr("Remove data record from work"));
   m_titleButton = new wxButton(p, ID_CHANGE_TITLE, Tr("Namen ändern"));
-  m_titleButton->SetToolTip("Add or change data record title");
+  m_titleButton->SetToolTip(Tr("Add or change data record title"));
   m_infoButton = new wxButton(p, ID_EDIT_INFO, Tr("Extra-Informationen"));
-  m_infoButton->SetToolTip("Add additional info graph");
+  m_infoButton->SetToolTip(Tr("Add additional info graph"));
 
   m_batteryGauge = new wxGauge(p, ID_STATUS_GAUGE, 700, wxDefaultPosition, wxSize(150, 16), wxGA_HORIZONTAL);
   m_memoryGauge = new wxGauge(p, ID_STATUS_GAUGE, 700, wxDefaultPosition, wxSize(150, 16), wxGA_HORIZONTAL);

@@ -37,6 +37,8 @@ class MainFrame : public wxFrame {
   MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size,
             const wxString& settingsDirectory = wxEmptyString);
   ~MainFrame() override;
+  // The status line, readable on the accessibility bus.
+  wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) override;
 
   // --- shell ---
   void OnQuit(wxCommandEvent& event);

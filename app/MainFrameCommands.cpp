@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 #include "app/SettingsFile.h"
 #include "app/TipsDialog.h"
+#include "i18n/Tr.h"
 #include "plot/MeasureEvent.h"
 #include "settings/SettingsDialog.h"
 
@@ -74,7 +75,7 @@ void MainFrame::OnQuit(wxCommandEvent&) { Close(); }
 
 void MainFrame::OnClose(wxCloseEvent& event) {
   if (m_recordings.HasUnsavedRecordings() && event.CanVeto()) {
-    const int answer = wxMessageBox("Do you wish to save data before closing?", "Before you close",
+    const int answer = wxMessageBox(Tr("Do you wish to save data before closing?"), Tr("Before you close"),
                                     wxYES_NO | wxCANCEL | wxICON_INFORMATION, this);
     // Yes saves first (asking for a name when there is no work file); the window closes only
     // once the recordings are in a file. Cancel keeps the window as it was.

@@ -49,7 +49,7 @@ void MainFrame::InstallDropTargets() {
 
 bool MainFrame::OpenWorkFileFrom(const wxString& path) {
   if (IsLive()) {
-    wxMessageBox(Tr("Während der Live-Aufzeichnung kann keine Arbeitsdatei geöffnet werden."), "Message",
+    wxMessageBox(Tr("Während der Live-Aufzeichnung kann keine Arbeitsdatei geöffnet werden."), Tr("Message"),
                  wxOK | wxICON_INFORMATION, this);
     return false;
   }
@@ -77,8 +77,8 @@ void MainFrame::OnAbout(wxCommandEvent&) {
   info.SetDescription(
       Tr("Begleitprogramm zum Corvane Durchfluss- und Drucklogger: Aufzeichnungen laden, live messen, "
          "darstellen und speichern."));
-  info.SetCopyright("(C) 2026 the vrx developers");
-  info.SetLicence("vrx is free software, distributed under the GNU General Public License, version 3 or later.");
+  info.SetCopyright(Tr("(C) 2026 the vrx developers"));
+  info.SetLicence(Tr("vrx is free software, distributed under the GNU General Public License, version 3 or later."));
   // The toolkit's own about box, parented to the window (GTK's native one would float free).
   wxGenericAboutBox(info, this);
 }

@@ -1,15 +1,15 @@
 #include "TipText.h"
 
+#include "i18n/TrNoop.h"
+
 const char* const TIP_TEXTS[TIP_COUNT] = {
-    "Reads and records live measurements from the Corvane while connected via the USB",
-    "Change settings on the Corvane to control how data is recorded",
-    "Download all recorded Flow and Pressure events from the Corvane via the USB",
-    "Delete all recordings on the Corvane. This clears the memory, requires the USB to be "
-    "connected",
-    "Open previously saved work to view data and make additional edits",
-    "Move cursor over an icon and help note will automatically appear",
-    "Save an image of current plot. The saved image can be imported into an MS Word or Excel "
-    "report",
+    TrNoop("Reads and records live measurements from the Corvane while connected via the USB"),
+    TrNoop("Change settings on the Corvane to control how data is recorded"),
+    TrNoop("Download all recorded Flow and Pressure events from the Corvane via the USB"),
+    TrNoop("Delete all recordings on the Corvane. This clears the memory, requires the USB to be connected"),
+    TrNoop("Open previously saved work to view data and make additional edits"),
+    TrNoop("Move cursor over an icon and help note will automatically appear"),
+    TrNoop("Save an image of current plot. The saved image can be imported into an MS Word or Excel report"),
 };
 
 namespace {

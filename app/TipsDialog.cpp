@@ -2,6 +2,8 @@
 
 #include "Pictures.h"
 #include "TipText.h"
+#include "i18n/Tr.h"
+#include "resources/Theme.h"
 
 #include <wx/button.h>
 #include <wx/dcclient.h>
@@ -43,14 +45,14 @@ constexpr PictureId TIP_PICTURES[TIP_COUNT] = {
 }  // namespace
 
 TipsDialog::TipsDialog(wxWindow* parent, bool showTips)
-    : wxDialog(parent, wxID_ANY, "Help Tips", wxDefaultPosition, wxDefaultSize,
+    : wxDialog(parent, wxID_ANY, Tr("Help Tips"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE, "dialog"),
       m_parent(parent),
       m_showTips(showTips) {
-  SetBackgroundColour(wxColour(236, 233, 216));
+  SetBackgroundColour(vrxWindowFace());
 
   for (std::size_t i = 0; i < TIP_COUNT; ++i)
-    m_tips.emplace_back(wxString::FromUTF8(TIP_TEXTS[i]), vrxPictureXpm(TIP_PICTURES[i]));
+    m_tips.emplace_back(Tr(TIP_TEXTS[i]), vrxPictureXpm(TIP_PICTURES[i]));
 
   // A generator of our own, so other users of rand() are not reseeded behind their back.
   std::minstd_rand rng(static_cast<unsigned>(
@@ -59,10 +61,10 @@ TipsDialog::TipsDialog(wxWindow* parent, bool showTips)
 
   auto* group = new wxStaticBoxSizer(wxHORIZONTAL, this, wxEmptyString);
   wxWindow* box = group->GetStaticBox();
-  m_showTipsBox = new wxCheckBox(box, ID_SHOW_TIPS, "Show Tips at Startup");
+  m_showTipsBox = new wxCheckBox(box, ID_SHOW_TIPS, Tr("Show Tips at Startup"));
   m_showTipsBox->SetValue(showTips);
   group->Add(m_showTipsBox, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 10);
-  group->Add(new wxButton(box, ID_NEXT_TIP, "Next Tip", wxDefaultPosition, wxSize(100, 30)), 0,
+  group->Add(new wxButton(box, ID_NEXT_TIP, Tr("Next Tip"), wxDefaultPosition, wxSize(100, 30)), 0,
              wxLEFT, 40);
   group->Add(new wxButton(box, wxID_OK, "OK", wxDefaultPosition, wxSize(100, 30)), 0,
              wxLEFT | wxRIGHT, 10);

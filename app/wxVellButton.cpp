@@ -1,15 +1,35 @@
 #include "app/wxVellButton.h"
 
 #include "app/Accessible.h"
+#include "resources/Theme.h"
 
 #include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/settings.h>
 
 #include <algorithm>
 
 namespace {
-const wxColour kBackground(236, 233, 216);
+
+// Black on the light pictures, as always; on a dark theme's face (where the caption stands
+// beside the picture rather than on it) the theme's text colour. Decided by the mean lightness
+// under the caption (`area` in the picture's pixels; outside it, or masked, the face shows).
+wxColour CaptionColour(const wxBitmap& picture, const wxRect& area, const wxColour& face) {
+  if (!vrxDarkTheme()) return *wxBLACK;
+  const wxImage image = picture.ConvertToImage();
+  double sum = 0;
+  int count = 0;
+  for (int y = area.y; y < area.GetBottom() + 1; ++y)
+    for (int x = area.x; x < area.GetRight() + 1; ++x, ++count) {
+      const bool inside = x >= 0 && y >= 0 && x < image.GetWidth() && y < image.GetHeight() &&
+                          !(image.HasMask() && image.IsTransparent(x, y));
+      const wxColour c = inside ? wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)) : face;
+      sum += 0.299 * c.Red() + 0.587 * c.Green() + 0.114 * c.Blue();
+    }
+  return count > 0 && sum / count > 128 ? *wxBLACK : vrxFaceText();
 }
+
+}  // namespace
 
 wxVellButton::wxVellButton(wxWindow* parent, wxWindowID id, const wxBitmap& image,
                            const wxString& caption, const wxPoint& pos, const wxSize& size,
@@ -17,7 +37,7 @@ wxVellButton::wxVellButton(wxWindow* parent, wxWindowID id, const wxBitmap& imag
     : m_captionText(caption), m_faceSize(size) {
   Create(parent, id, image, pos, size, style, validator, name);
   m_constructed = true;
-  wxBitmapButton::SetBackgroundColour(kBackground);
+  wxBitmapButton::SetBackgroundColour(vrxWindowFace());
   SetFont(wxFont(wxFontInfo(8).Family(wxFONTFAMILY_SWISS)));
   // Re-set the picture now that the caption and font are known.
   if (image.IsOk()) SetBitmapLabel(image);
@@ -42,7 +62,7 @@ wxBitmap wxVellButton::ComposeFace(const wxBitmap& image) const {
   face.y = std::max(face.y, image.GetHeight());
   wxBitmap out(face);
   wxMemoryDC dc(out);
-  dc.SetBackground(wxBrush(GetBackgroundColour().IsOk() ? GetBackgroundColour() : kBackground));
+  dc.SetBackground(wxBrush(GetBackgroundColour().IsOk() ? GetBackgroundColour() : vrxWindowFace()));
   dc.Clear();
   dc.DrawBitmap(image, (face.x - image.GetWidth()) / 2, (face.y - image.GetHeight()) / 2, true);
   // A caption wider than the button is set a point or two smaller rather than cut off.
@@ -54,8 +74,12 @@ wxBitmap wxVellButton::ComposeFace(const wxBitmap& image) const {
     dc.SetFont(font);
     text = dc.GetTextExtent(m_captionText);
   }
-  dc.SetTextForeground(*wxBLACK);
-  dc.DrawText(m_captionText, (face.x - text.x) / 2, face.y - text.y);
+  const wxPoint at((face.x - text.x) / 2, face.y - text.y);
+  dc.SetTextForeground(CaptionColour(image, wxRect(at - wxPoint((face.x - image.GetWidth()) / 2,
+                                                                 (face.y - image.GetHeight()) / 2),
+                                                   text),
+                                     dc.GetBackground().GetColour()));
+  dc.DrawText(m_captionText, at);
   dc.SelectObject(wxNullBitmap);
   return out;
 }

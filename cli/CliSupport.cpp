@@ -1,18 +1,121 @@
 #include "cli/CliSupport.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
+#include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <ostream>
 
+#include "app/DesktopLanguage.h"
 #include "exchange/CsvExport.h"
 #include "exchange/SafeFile.h"
+#include "i18n/DateText.h"
+#include "i18n/MoCatalogue.h"
+#include "i18n/TrNoop.h"
 #include "recordings/MemoryStatus.h"
 
+#ifndef VRX_LOCALEDIR
+#define VRX_LOCALEDIR "/usr/share/locale"
+#endif
+
+namespace {
+
+i18n::MoCatalogue g_cliCatalogue;   // vrx-cli's own words
+i18n::MoCatalogue g_coreCatalogue;  // the core's sentences, the window's catalogue
+
+std::string CoreLookup(const char* utf8) {
+  const char* text = g_coreCatalogue.Find(utf8);
+  return text ? text : utf8;
+}
+
+std::vector<std::string> DefaultLocaleDirs() {
+  std::vector<std::string> dirs;
+  char exe[4096];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n > 0) {
+    const std::filesystem::path dir = std::filesystem::path(std::string(exe, static_cast<size_t>(n))).parent_path();
+    dirs.push_back((dir / ".." / "share" / "locale").string());  // <prefix>/bin/vrx-cli
+    dirs.push_back((dir / ".." / "locale").string());            // the build tree's build/cli/vrx-cli
+  }
+  dirs.push_back(VRX_LOCALEDIR);
+  return dirs;
+}
+
+std::string CataloguePath(const std::string& dir, const std::string& language, const char* name) {
+  return dir + "/" + language + "/LC_MESSAGES/" + name + ".mo";
+}
+
+}  // namespace
+
+const char* CliTr(const char* english) {
+  const char* text = g_cliCatalogue.Find(english);
+  return text ? text : english;
+}
+
+std::string CliTrF(const char* english, ...) {
+  const char* format = CliTr(english);
+  va_list args, again;
+  va_start(args, english);
+  va_copy(again, args);
+  const int n = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+  if (n > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+  va_end(again);
+  return text;
+}
+
 namespace cli {
+
+std::string InitCliLanguage(const std::vector<std::string>& localeDirs) {
+  ResetCliLanguage();
+  const std::vector<std::string> dirs = localeDirs.empty() ? DefaultLocaleDirs() : localeDirs;
+  std::vector<std::string> available;
+  for (const std::string& dir : dirs) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+      const std::string language = entry.path().filename().string();
+      for (const char* name : {"vrx-cli", "vrx"})
+        if (std::filesystem::exists(CataloguePath(dir, language, name), ec)) available.push_back(language);
+    }
+  }
+  const auto env = [](const char* name) { return std::getenv(name); };
+  i18n::SetDateStyle(i18n::DesktopDateStyle(env));
+  const std::string language = CatalogueLanguage(env, available);
+  if (language.empty()) return language;
+  // The C library's own messages (strerror) in the same language: where the machine has not
+  // generated the user's locale, C.UTF-8 with LANGUAGE names its catalogue (gettext ignores
+  // LANGUAGE only in plain C). Numbers keep the C locale's point.
+  if (!std::setlocale(LC_MESSAGES, "") || std::strcmp(std::setlocale(LC_MESSAGES, nullptr), "C") == 0) {
+    if (std::setlocale(LC_MESSAGES, "C.UTF-8") && std::setlocale(LC_CTYPE, "C.UTF-8")) {
+      const char* list = std::getenv("LANGUAGE");
+      if (!list || !*list) setenv("LANGUAGE", language.c_str(), 1);
+    }
+  } else {
+    std::setlocale(LC_CTYPE, "");
+  }
+  // The first folder that has a catalogue wins, so an installed one never mixes with another.
+  for (const char* name : {"vrx-cli", "vrx"}) {
+    i18n::MoCatalogue& catalogue = std::string(name) == "vrx" ? g_coreCatalogue : g_cliCatalogue;
+    for (const std::string& dir : dirs)
+      if (catalogue.Load(CataloguePath(dir, language, name))) break;
+  }
+  i18n::g_coreLookup = CoreLookup;
+  return language;
+}
+
+void ResetCliLanguage() {
+  i18n::SetDateStyle({});
+  g_cliCatalogue = {};
+  g_coreCatalogue = {};
+  i18n::g_coreLookup = nullptr;
+}
 
 bool ParseOptions(const std::vector<std::string>& args, const std::vector<OptionDef>& defs,
                   Options& options, std::string& error) {
@@ -48,23 +151,23 @@ bool ParseOptions(const std::vector<std::string>& args, const std::vector<Option
       }
     }
     if (!option) {
-      error = "unknown option '" + arg + "'";
+      error = CliTrF("unknown option '%s'", arg.c_str());
       return false;
     }
     const std::string shown = std::string("--") + option->name;
     if (!option->takesValue && attached) {
-      error = "option " + shown + " takes no value";
+      error = CliTrF("option %s takes no value", shown.c_str());
       return false;
     }
     if (option->takesValue && !attached) {
       if (i + 1 >= args.size()) {
-        error = "option " + shown + " needs a value";
+        error = CliTrF("option %s needs a value", shown.c_str());
         return false;
       }
       value = args[++i];
     }
     if (options.Has(option->name)) {
-      error = "option " + shown + " is given twice";
+      error = CliTrF("option %s is given twice", shown.c_str());
       return false;
     }
     options.values[option->name] = value;
@@ -76,44 +179,43 @@ void Say(CliEnv& env, const std::string& text) { env.err << "vrx-cli: " << text 
 
 CliLogger::CliLogger(CliEnv& env) : LoggerSession("vrx-cli"), m_env(env) {
   SetNoticeHandler([this](const LockHolder& holder) {
-    Say(m_env, "the logger was still in live mode: " +
-                   (holder.program.empty() ? std::string("a program") : HolderName(holder)) +
-                   " ended without stopping it; live mode is off now");
+    Say(m_env, CliTrF("the logger was still in live mode: %s ended without stopping it; live mode is off now",
+                      holder.program.empty() ? CliTr("a program") : HolderName(holder).c_str()));
   });
 }
 
 int CliLogger::Failed(const LoggerOutcome& outcome, const std::string& what) {
   switch (outcome.code) {
     case LoggerOutcome::NotFound:
-      Say(m_env, "no logger found (is it plugged in?)");
+      Say(m_env, CliTr("no logger found (is it plugged in?)"));
       return CLI_NO_LOGGER;
     case LoggerOutcome::NoPermission:
-      Say(m_env, what +
-                     " failed: no permission to use the logger. It is plugged in, but this user "
-                     "may not open it: the udev rule 70-vrx-logger.rules is missing.\n"
-                     "  Install the vrx package, or copy the rule by hand:\n"
-                     "    sudo cp packaging/70-vrx-logger.rules /etc/udev/rules.d/\n"
-                     "    sudo udevadm control --reload-rules\n"
-                     "  and plug the logger in again.");
+      Say(m_env, CliTrF("%s failed: no permission to use the logger. It is plugged in, but this user "
+                        "may not open it: the udev rule 70-vrx-logger.rules is missing.\n"
+                        "  Install the vrx package, or copy the rule by hand:\n"
+                        "    sudo cp packaging/70-vrx-logger.rules /etc/udev/rules.d/\n"
+                        "    sudo udevadm control --reload-rules\n"
+                        "  and plug the logger in again.",
+                        what.c_str()));
       return CLI_NO_PERMISSION;
     case LoggerOutcome::BusyElsewhere:
     case LoggerOutcome::BusyHere:
-      Say(m_env, "the logger is in use by " +
-                     (outcome.holder.program.empty() ? std::string("another program") : HolderName(outcome.holder)) +
-                     ": nothing was done; try again when it is free");
+      Say(m_env, CliTrF("the logger is in use by %s: nothing was done; try again when it is free",
+                        outcome.holder.program.empty() ? CliTr("another program")
+                                                       : HolderName(outcome.holder).c_str()));
       return CLI_BUSY;
     case LoggerOutcome::LockFailed:
-      Say(m_env, "cannot reserve the logger for this program: " + outcome.detail);
+      Say(m_env, CliTrF("cannot reserve the logger for this program: %s", outcome.detail.c_str()));
       return CLI_FILE_ERROR;
     default:
       break;
   }
-  Say(m_env, what + " failed: " + ReadFailureText(outcome.errorCode));
+  Say(m_env, CliTrF("%s failed: %s", what.c_str(), ReadFailureText(outcome.errorCode).c_str()));
   return CLI_TRANSFER_FAILED;
 }
 
 std::string CheckWritable(const std::string& path) {
-  if (path.empty()) return "no file name";
+  if (path.empty()) return CliTr("no file name");
   // The writer the file will be written with tries it: a temporary file beside the target,
   // removed again when the writer goes.
   const SafeFileWriter probe(path);
@@ -121,7 +223,7 @@ std::string CheckWritable(const std::string& path) {
 }
 
 std::string PrepareDirectory(const std::string& dir) {
-  if (dir.empty()) return "no directory name";
+  if (dir.empty()) return CliTr("no directory name");
   struct stat st;
   if (stat(dir.c_str(), &st) != 0) {
     if (errno != ENOENT || mkdir(dir.c_str(), 0777) != 0) return dir + ": " + std::strerror(errno);

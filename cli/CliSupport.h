@@ -12,6 +12,25 @@
 
 namespace cli {
 
+// The language of this run, chosen from the environment as the window chooses it (LANGUAGE,
+// LC_ALL, LC_MESSAGES, LANG), one for everything the run prints: vrx-cli's own words (written
+// in English) from its catalogue "vrx-cli", the core's sentences (written in German) from the
+// window's catalogue "vrx". C, POSIX or nothing set loads none: the texts as written.
+// `localeDirs` are searched as <dir>/<lang>/LC_MESSAGES/<name>.mo; empty: beside the program
+// and the installed path. Returns the language chosen ("" for the texts as written).
+std::string InitCliLanguage(const std::vector<std::string>& localeDirs = {});
+// Back to the texts as written (tests).
+void ResetCliLanguage();
+
+}  // namespace cli
+
+// One of vrx-cli's own texts in the run's language (keyword for the catalogue check).
+const char* CliTr(const char* english);
+// CliTr with printf placeholders filled in.
+__attribute__((format(printf, 1, 2))) std::string CliTrF(const char* english, ...);
+
+namespace cli {
+
 struct OptionDef {
   const char* name;  // long name without the dashes
   char shortName;    // 0: none

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "cli/Cli.h"
+#include "cli/CliSupport.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ void Wait(int ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  cli::InitCliLanguage();
   struct sigaction stop {};
   stop.sa_handler = OnStopSignal;
   sigemptyset(&stop.sa_mask);

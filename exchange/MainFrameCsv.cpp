@@ -23,7 +23,7 @@ void MainFrame::OnExportCsv(wxCommandEvent&) {
   // The dialog asked about the name as typed; the added extension may hit another file.
   if (!MayReplaceAddedName(this, chosen, path, caption)) return;
   const FileWriteResult result = WriteCsvFile(DialogPathBytes(path), rec);
-  if (!result.ok) wxMessageBox(wxString::FromUTF8(result.message), "Message", wxOK | wxCENTRE, nullptr);
+  if (!result.ok) wxMessageBox(wxString::FromUTF8(result.message), Tr("Message"), wxOK | wxCENTRE, nullptr);
   else
     ConfirmInStatusLine(this, wxString::Format(Tr("Exportiert: %s"), wxFileName(path).GetFullName()));
 }

@@ -82,7 +82,7 @@ void MainFrame::OnLiveTimer(wxTimerEvent&) {
   // A tick inside another of this window's operations waits for the next one.
   if (outcome.code == LoggerOutcome::BusyHere) return;
   if (!outcome.ok()) {
-    wxLogError("USB Connection Lost: STOP operation immediately and Restart Flowmeter AND software");
+    wxLogError("%s", Tr("USB Connection Lost: STOP operation immediately and Restart Flowmeter AND software"));
     StopLive();
     return;
   }

@@ -4,11 +4,11 @@
 
 #include <wx/dcclient.h>
 
+#include "resources/Theme.h"
+
 #include <string>
 
 namespace {
-
-const wxColour LCD_BACKGROUND(236, 233, 216);
 
 std::u32string ToU32(const wxString& text) {
   std::u32string out;
@@ -28,7 +28,10 @@ kwxLCDDisplay::kwxLCDDisplay(wxWindow* parent, const wxPoint& pos, const wxSize&
   // OnPaint clears and draws everything itself; no separate erase pass, so no flicker.
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   Create(parent, wxID_ANY, pos, size, wxBORDER_NONE, "panel");
-  SetBackgroundColour(LCD_BACKGROUND);
+  // Unlit segments vanish into the face; on a dark theme the lit ones are lighter.
+  SetBackgroundColour(vrxWindowFace());
+  m_offColour = vrxWindowFace();
+  if (vrxDarkTheme()) m_onColour = wxColour(120, 150, 255);
   MakeAccessibleReadout(this);
 }
 

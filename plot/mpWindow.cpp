@@ -1,5 +1,10 @@
 #include "plot/mpWindow.h"
 
+#include <wx/rawbmp.h>
+
+#include "plot/DarkScheme.h"
+#include "resources/Theme.h"
+
 #include "i18n/Tr.h"
 
 #include <wx/dcclient.h>
@@ -271,8 +276,38 @@ void mpWindow::OnPaint(wxPaintEvent&) {
     m_buffHeight = m_height;
   }
   DrawCachedView(m_buffDC);
+  if (vrxDarkTheme()) {
+    m_buffDC.SelectObject(wxNullBitmap);
+    DarkenForScreen(*m_buffBmp);
+    m_buffDC.SelectObject(*m_buffBmp);
+  }
   paintDC.Blit(0, 0, m_width, m_height, &m_buffDC, 0, 0);
   DrawFocusFrame(paintDC);
+}
+
+// On screen only: the light picture turned over for a dark desktop theme (plot/DarkScheme).
+void mpWindow::DarkenForScreen(wxBitmap& bitmap) {
+  wxNativePixelData data(bitmap);
+  if (!data) return;
+  wxNativePixelData::Iterator p(data);
+  using Format = wxNativePixelFormat;
+  if constexpr (Format::BitsPerPixel == 24 && Format::RED == 0 && Format::GREEN == 1 && Format::BLUE == 2) {
+    plotcore::DarkenPixels(reinterpret_cast<unsigned char*>(p.m_ptr), data.GetWidth(), data.GetHeight(),
+                           data.GetRowStride(), 3);
+    return;
+  }
+  for (int y = 0; y < data.GetHeight(); ++y) {
+    wxNativePixelData::Iterator row = p;
+    for (int x = 0; x < data.GetWidth(); ++x, ++p) {
+      const uint32_t dark = plotcore::DarkSchemeColour(static_cast<uint32_t>(p.Red()) << 16 |
+                                                       static_cast<uint32_t>(p.Green()) << 8 | p.Blue());
+      p.Red() = static_cast<unsigned char>(dark >> 16);
+      p.Green() = static_cast<unsigned char>(dark >> 8);
+      p.Blue() = static_cast<unsigned char>(dark);
+    }
+    p = row;
+    p.OffsetY(data, 1);
+  }
 }
 
 // On screen only, never in a snapshot or a printout: the frame the other controls show while

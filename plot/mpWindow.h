@@ -58,6 +58,7 @@ class mpWindow : public wxScrolledWindow, protected plotcore::ViewState {
   // The same picture as a paint makes it: the layers from a cached picture, redrawn only
   // after the view or a layer changed (any Refresh), and the overlays over it.
   void DrawCachedView(wxDC& dc);
+  static void DarkenForScreen(wxBitmap& bitmap);
   // Repaints only what measuring changes: the overlays over the cached picture.
   void RefreshOverlay();
   // Every repaint asked for from outside redraws the layers too.

@@ -7,6 +7,7 @@
 #include "app/GaugeColours.h"
 #include "app/MainFrame.h"
 #include "app/StatusConfirmation.h"
+#include "resources/Theme.h"
 #include "session/LoggerSession.h"
 #include "session/SessionText.h"
 #include "i18n/Tr.h"
@@ -67,7 +68,7 @@ void MainFrame::OnMemoryStatusTimer(wxTimerEvent&) {
   wxColour bar(0, 255, 0);
   if (view.batteryBar == MemoryStatusView::Bar::Orange) bar = wxColour(240, 160, 0);
   if (view.batteryBar == MemoryStatusView::Bar::Red) bar = wxColour(255, 0, 0);
-  SetGaugeColours(m_batteryGauge, bar, wxColour(236, 233, 216));
+  SetGaugeColours(m_batteryGauge, bar, vrxWindowFace());
 }
 
 void MainFrame::OnClearMemoryCommand(wxCommandEvent&) { OnClearMemory(); }

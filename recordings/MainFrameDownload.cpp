@@ -51,7 +51,7 @@ class WindowDownloadUi : public DownloadFlowUi {
   }
 
   bool Save() override {
-    if (wxMessageBox("Save files to computer drive?", "Save new data?", wxYES_NO | wxICON_INFORMATION, nullptr) ==
+    if (wxMessageBox(Tr("Save files to computer drive?"), Tr("Save new data?"), wxYES_NO | wxICON_INFORMATION, nullptr) ==
         wxYES)
       m_frame.OnSaveWorkFileAs();
     return m_frame.m_recordings.IsSaved();

@@ -6,6 +6,7 @@
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 
+#include <algorithm>
 #include <vector>
 
 #ifdef __WXGTK__
@@ -16,6 +17,7 @@
 #include "app/MainFrame.h"
 #include "device/LoggerInfo.h"
 #include "exchange/WorkFile.h"
+#include "i18n/DateText.h"
 #include "i18n/Tr.h"
 #include "recordings/RecordingListText.h"
 
@@ -26,7 +28,7 @@ std::string ToModel(const wxString& s) { return std::string(s.utf8_str()); }
 
 // The five cells of a row, in column order.
 std::vector<wxString> RowTexts(const Storage& rec) {
-  return {FromModel(rec.GetTitle()), FromModel(ListDateText(rec.GetDateTime())),
+  return {FromModel(ShownTitle(rec.GetTitle())), FromModel(ListDateText(rec.GetDateTime())),
           FromModel(ListTimeText(rec.GetDateTime())), FromModel(DurationText(rec)), FromModel(VolumeText(rec))};
 }
 
@@ -63,7 +65,14 @@ void MainFrame::SetUpRecordingList() {
   // Chosen once from the unit known at start-up.
   const wxString headings[] = {Tr("Titel"), Tr("Datum"), Tr("Zeit"), Tr("Dauer"),
                                Tr(VolumeColumnHeading(g_flowUnitLitres))};
-  const int widths[] = {80, 80, 80, 80, 150};
+  // On a desktop with a language the date and time columns hold its forms whole ("12/31/2026",
+  // "11:59:59 PM"); the texts as written keep the columns as they always were.
+  const auto fit = [&](const std::string& text) {
+    if (!i18n::CurrentDateStyle().Active()) return 80;
+    return std::max(80, m_recordList->GetTextExtent(FromModel(text)).x + 16);
+  };
+  const int widths[] = {80, fit(ListDateText("31/12/2026 23:59:59")), fit(ListTimeText("31/12/2026 23:59:59")), 80,
+                        150};
   for (int c = 0; c < 5; ++c)
     m_recordList->AppendTextColumn(headings[c], wxDATAVIEW_CELL_INERT, widths[c], wxALIGN_LEFT,
                                    wxDATAVIEW_COL_RESIZABLE);
@@ -173,7 +182,7 @@ bool MainFrame::AskRecordingText(const wxString& caption, const wxString& curren
     wxMessageBox(
         wxString::Format(Tr("%s ist zu lang für eine Arbeitsdatei (höchstens %d Zeichen). Bitte kürzen Sie den Text."),
                          what, static_cast<int>(WORK_FILE_MAX_TEXT)),
-        "Message", wxOK | wxICON_INFORMATION, this);
+        Tr("Message"), wxOK | wxICON_INFORMATION, this);
   }
 }
 

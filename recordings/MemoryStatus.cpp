@@ -42,6 +42,21 @@ MemoryStatusView DecodeMemoryStatus(const unsigned char* record) {
   return view;
 }
 
+std::string MemoryStatusJsonMembers(const MemoryStatusView& view) {
+  const char* bar = view.batteryBar == MemoryStatusView::Bar::Red      ? "red"
+                    : view.batteryBar == MemoryStatusView::Bar::Orange ? "orange"
+                                                                       : "green";
+  // Tenths of a percent in integers: the C library's decimal separator plays no part.
+  const long long tenths = (1000LL * view.memoryGauge + STATUS_GAUGE_RANGE / 2) / STATUS_GAUGE_RANGE;
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "\"battery_level\": %d, \"battery_bar\": \"%s\", \"free_bytes\": %u, \"memory_used\": %d, "
+                "\"memory_used_percent\": %lld.%lld, \"remaining_seconds\": %lld",
+                view.batteryLevel, bar, view.freeBytes, view.memoryGauge, tenths / 10, tenths % 10,
+                view.remainingSeconds);
+  return text;
+}
+
 std::string ReadFailureText(int errorCode) {
   if (errorCode == 0) return CoreTr("USB-Verbindung fehlgeschlagen");
   return CoreTrF("Lesen fehlgeschlagen Fehlercode: %d", errorCode);

@@ -1,15 +1,25 @@
 #include "RecordingListText.h"
 
+#include "i18n/DateText.h"
+#include "i18n/TrNoop.h"
+
 #include <cmath>
 #include <cstdio>
 
-#include "i18n/TrNoop.h"
+std::string ListDateText(const std::string& dateTime) { return i18n::RecordingDateTime(dateTime).first; }
 
-std::string ListDateText(const std::string& dateTime) { return dateTime.substr(0, dateTime.find(' ')); }
+std::string ListTimeText(const std::string& dateTime) { return i18n::RecordingDateTime(dateTime).second; }
 
-std::string ListTimeText(const std::string& dateTime) {
-  const size_t blank = dateTime.find(' ');
-  return blank == std::string::npos ? std::string() : dateTime.substr(blank + 1);
+std::string ShownDateTime(const std::string& dateTime) {
+  if (!i18n::CurrentDateStyle().Active()) return dateTime;
+  const auto [date, time] = i18n::RecordingDateTime(dateTime);
+  return time.empty() ? date : date + " " + time;
+}
+
+std::string ShownTitle(const std::string& title) {
+  for (const char* given : {TrNoop("Speicher"), TrNoop("Verbunden")})
+    if (title == given) return CoreTr(given);
+  return title;
 }
 
 std::string DurationText(int64_t sampleCount, int32_t intervalMs) {

@@ -6,10 +6,18 @@
 
 #include "Storage.h"
 
-// m_dateTime up to its first blank (all of it when there is none).
+// m_dateTime up to its first blank (all of it when there is none); on a desktop with a
+// language, the date in its short form (i18n/DateText).
 std::string ListDateText(const std::string& dateTime);
-// m_dateTime after its first blank (empty when there is none).
+// m_dateTime after its first blank (empty when there is none); on a desktop with a language,
+// the time of day in its form.
 std::string ListTimeText(const std::string& dateTime);
+// m_dateTime as the plot's title shows it: as written, or date and time in the desktop's form.
+std::string ShownDateTime(const std::string& dateTime);
+// A recording's title as the list and the plot show it: the titles the program gives
+// ("Speicher" for a download, "Verbunden" for a live recording) in the desktop's language,
+// any other as written. The record and its files keep the title as given.
+std::string ShownTitle(const std::string& title);
 // Duration: "HH:MM:SS", or "MM:SS" when the hour is 0; from a day on the days come first,
 // "1 T 01:00:00" ("1 d 01:00:00" in English). A negative duration (only from a hand-edited
 // interval) shows as 00:00.

@@ -1,8 +1,14 @@
 #include "Pictures.h"
 
+#include <wx/dcmemory.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <vector>
+
+#include "i18n/Tr.h"
 
 namespace {
 
@@ -146,7 +152,65 @@ wxBitmap vrxBitmapFromXpm(const char* const* xpm) {
   return image.IsOk() ? wxBitmap(image) : wxNullBitmap;
 }
 
-wxBitmap vrxPicture(PictureId id, PictureState state) { return vrxBitmapFromXpm(vrxPictureXpm(id, state)); }
+namespace {
+
+// The status pictures carry their caption as drawn, in the language it is written in. Where the
+// desktop's catalogue words it otherwise, the caption beside the plug is painted anew.
+struct StatusCaption {
+  PictureId id;
+  const char* lines[2];
+  unsigned char red, green, blue;
+};
+constexpr StatusCaption STATUS_CAPTIONS[] = {
+    {PictureUsbConnected, {TrNoop("USB Connected"), nullptr}, 30, 140, 50},
+    {PictureDownloadDone, {TrNoop("Download Erfolgreich"), nullptr}, 30, 140, 50},
+    {PictureUsbMissing, {TrNoop("USB nicht erkannt."), TrNoop("Re-Stecken Sie den USB")}, 200, 30, 30},
+};
+constexpr int CAPTION_LEFT = 86;  // the plug ends here
+
+wxBitmap WithCaption(wxBitmap picture, const StatusCaption& caption) {
+  std::vector<wxString> lines;
+  bool changed = false;
+  for (const char* line : caption.lines) {
+    if (!line) continue;
+    lines.push_back(Tr(line));
+    changed = changed || lines.back() != wxString::FromUTF8(line);
+  }
+  if (!changed || !picture.IsOk()) return picture;
+  wxMemoryDC dc(picture);
+  const wxSize size = picture.GetSize();
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  dc.SetBrush(wxBrush(wxColour(236, 233, 216)));
+  dc.DrawRectangle(CAPTION_LEFT, 0, size.x - CAPTION_LEFT, size.y);
+  dc.SetTextForeground(wxColour(caption.red, caption.green, caption.blue));
+  // The largest bold face up to 14 points in which every line fits beside the plug.
+  const int room = size.x - CAPTION_LEFT - 8;
+  wxFont font(wxFontInfo(14).Family(wxFONTFAMILY_SWISS).Bold());
+  for (int points = 14; points > 6; --points) {
+    font.SetPointSize(points);
+    dc.SetFont(font);
+    int widest = 0;
+    for (const wxString& line : lines) widest = std::max(widest, dc.GetTextExtent(line).x);
+    if (widest <= room) break;
+  }
+  const int lineHeight = dc.GetCharHeight();
+  int y = (size.y - lineHeight * static_cast<int>(lines.size())) / 2;
+  for (const wxString& line : lines) {
+    dc.DrawText(line, CAPTION_LEFT + 4, y);
+    y += lineHeight;
+  }
+  dc.SelectObject(wxNullBitmap);
+  return picture;
+}
+
+}  // namespace
+
+wxBitmap vrxPicture(PictureId id, PictureState state) {
+  const wxBitmap picture = vrxBitmapFromXpm(vrxPictureXpm(id, state));
+  for (const StatusCaption& caption : STATUS_CAPTIONS)
+    if (caption.id == id) return WithCaption(picture, caption);
+  return picture;
+}
 
 ButtonPictures vrxButtonPictures(PictureId id) {
   ButtonPictures p;

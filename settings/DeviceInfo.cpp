@@ -1,6 +1,8 @@
 #include "settings/DeviceInfo.h"
 
 #include "device/SettingsBlock.h"
+#include "i18n/DateText.h"
+#include "i18n/TrNoop.h"
 
 #include <cstdio>
 #include <cstring>
@@ -57,6 +59,11 @@ std::string CalibrationText(const BcdDate& date, int months, const std::string& 
                             const std::string& monthsFormat) {
   // The format writes "20" before the year's digits, so a single-digit year needs its zero.
   const std::string year = Hex(date.year, date.year < 0x10 ? "0%x" : "%x");
+  // On a desktop with a language the date takes its short form, where the bytes make a date.
+  const i18n::DateStyle& style = i18n::CurrentDateStyle();
+  if (const auto civil = DateFromBcd(date.day, date.month, date.year); style.Active() && civil)
+    return CoreTrF("Kalibrierdatum: \t %s \n", i18n::FormatDate(style, civil->year, civil->month, civil->day).c_str()) +
+           FillFormat(monthsFormat, {std::to_string(months)});
   return FillFormat(dateFormat, {Hex(date.day), Hex(date.month), year}) +
          FillFormat(monthsFormat, {std::to_string(months)});
 }

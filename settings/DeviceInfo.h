@@ -17,8 +17,8 @@ inline constexpr const char* SERIAL_FORMAT = TrNoop("Geräteeinstellungen     Se
 inline constexpr const char* FIRMWARE_FORMAT = "Firmware Version: %.1f";
 inline constexpr const char* CALIBRATION_DATE_FORMAT = TrNoop("Kalibrierdatum: \t %x:%x:20%x \n");
 inline constexpr const char* CALIBRATION_MONTHS_FORMAT = TrNoop("Kalibrierung Dauer: \t %d Monat");
-inline constexpr const char* CALIBRATION_EXPIRED = "Calibration Expired";
-inline constexpr const char* CALIBRATION_CAPTION = "Calibration";
+inline constexpr const char* CALIBRATION_EXPIRED = TrNoop("Calibration Expired");
+inline constexpr const char* CALIBRATION_CAPTION = TrNoop("Calibration");
 inline constexpr const char* UNIT_LITRES = " L/min";
 inline constexpr const char* UNIT_GALLONS = "G/min";
 }  // namespace settings_text

@@ -7,6 +7,7 @@
 #include "i18n/Tr.h"
 #include "settings/DeviceInfo.h"
 #include "settings/GtkTweaks.h"
+#include "resources/Theme.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -45,7 +46,6 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-const wxColour BACKGROUND(236, 233, 216);
 
 // The spin buttons only tell up from down; a wide range keeps GTK from ever reaching an
 // end, where it would stop reporting presses.
@@ -190,13 +190,13 @@ void SettingsDialog::CreateControls() {
   m_psiBox = new wxCheckBox(unitGroup->GetStaticBox(), ID_PSI, "PSI");
   m_barBox = new wxCheckBox(unitGroup->GetStaticBox(), ID_BAR, "Bar");
   for (wxCheckBox* box : {m_psiBox, m_barBox}) {
-    box->SetBackgroundColour(BACKGROUND);
+    box->SetBackgroundColour(vrxWindowFace());
     KeepCheckMarkVisible(box);
   }
   unitGroup->Add(m_psiBox, 0, wxALL, 5);
   unitGroup->Add(m_barBox, 0, wxALL, 5);
-  m_downloadButton = new wxButton(this, ID_DOWNLOAD, "Download", wxDefaultPosition, wxSize(100, 30));
-  m_downloadButton->SetBackgroundColour(BACKGROUND);
+  m_downloadButton = new wxButton(this, ID_DOWNLOAD, TrC("send the settings to the logger", "Download"), wxDefaultPosition, wxSize(100, 30));
+  m_downloadButton->SetBackgroundColour(vrxWindowFace());
   m_closeButton = new wxButton(this, wxID_CANCEL, Tr("Schließen"), wxDefaultPosition, wxSize(100, 30));
   buttonRow->Add(unitGroup, 0, wxALIGN_CENTER_VERTICAL);
   buttonRow->AddSpacer(10);
@@ -346,7 +346,7 @@ void SettingsDialog::CheckCalibration(const SettingsBlock& block) {
   local.minute = now.GetMinute();
   local.second = now.GetSecond();
   if (CalibrationExpired(block.calibrationDate(), block.calibrationMonths(), local))
-    wxMessageBox(settings_text::CALIBRATION_EXPIRED, settings_text::CALIBRATION_CAPTION,
+    wxMessageBox(Tr(settings_text::CALIBRATION_EXPIRED), Tr(settings_text::CALIBRATION_CAPTION),
                  wxOK | wxICON_INFORMATION, nullptr);
 }
 
@@ -466,7 +466,7 @@ void SettingsDialog::OnSendSettings(wxCommandEvent&) {
   const auto& shown = m_session.LastBlock();
   if (!shown) return;
   const SettingsPlan check = PlanSettingsSend(*shown, edits);
-  for (const Notice& notice : check.notices) ShowMessage(Tr(notice.text), Utf8(notice.caption));
+  for (const Notice& notice : check.notices) ShowMessage(Tr(notice.text), Tr(notice.caption));
   if (!check.send) {
     ShowPicture(PictureUsbConnected);  // no success picture beside the refusal
     return;
@@ -502,7 +502,7 @@ void SettingsDialog::OnSendSettings(wxCommandEvent&) {
       return;
     case LoggerOutcome::Refused:
       // The logger changed since the dialog read it, and the edits no longer fit.
-      for (const Notice& notice : plan.notices) ShowMessage(Tr(notice.text), Utf8(notice.caption));
+      for (const Notice& notice : plan.notices) ShowMessage(Tr(notice.text), Tr(notice.caption));
       ShowPicture(PictureUsbConnected);
       return;
     case LoggerOutcome::BusyElsewhere:

@@ -18,14 +18,15 @@ TEST(DesktopLanguage, EnvironmentChoosesTheCatalogue) {
       {{{"LC_ALL", "en_US.UTF-8"}, {"LANG", "C"}}, "en"},
       {{{"LC_MESSAGES", "en_US.UTF-8"}, {"LANG", "de_DE.UTF-8"}}, "en"},
       {{{"LANGUAGE", "fr:en"}, {"LANG", "fr_FR.UTF-8"}}, "en"},
-      {{{"LANGUAGE", "de:en"}, {"LANG", "en_US.UTF-8"}}, ""},
+      {{{"LANGUAGE", "de:en"}, {"LANG", "en_US.UTF-8"}}, "de"},
       {{{"LANGUAGE", "en"}, {"LANG", "C"}}, ""},  // gettext ignores LANGUAGE in the C locale
       {{{"LANGUAGE", ""}, {"LANG", "en_US.UTF-8"}}, "en"},
       {{{"LC_ALL", ""}, {"LANG", "en_US.UTF-8"}}, "en"},
       {{{"LC_ALL", "C"}, {"LANG", "en_US.UTF-8"}}, ""},
       {{{"LANG", "C.UTF-8"}}, ""},
       {{{"LANG", "POSIX"}}, ""},
-      {{{"LANG", "de_DE.UTF-8"}}, ""},
+      {{{"LANG", "de_DE.UTF-8"}}, "de"},
+      {{{"LANG", "de_AT.UTF-8"}}, "de"},
       {{{"LANG", "fr_FR.UTF-8"}}, ""},
       {{}, ""},
   };
@@ -36,8 +37,14 @@ TEST(DesktopLanguage, EnvironmentChoosesTheCatalogue) {
     };
     std::string described;
     for (const auto& [name, value] : c.env) described += name + "=" + value + " ";
-    EXPECT_EQ(CatalogueLanguage(env, {"en"}), c.expected) << described;
+    EXPECT_EQ(CatalogueLanguage(env, {"de", "en"}), c.expected) << described;
   }
+  // German without its catalogue is the texts as written, before any later choice.
+  const auto germanFirst = [](const char* name) -> const char* {
+    const std::string n = name;
+    return n == "LANGUAGE" ? "de:en" : n == "LANG" ? "de_DE.UTF-8" : nullptr;
+  };
+  EXPECT_EQ(CatalogueLanguage(germanFirst, {"en"}), "");
   // A regional catalogue is preferred to the language's own; nothing available, nothing chosen.
   const auto brazil = [](const char* name) -> const char* {
     return std::string(name) == "LANG" ? "pt_BR.UTF-8" : nullptr;

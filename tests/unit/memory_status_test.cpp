@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "i18n/TrNoop.h"
+
 namespace {
 MemoryStatusView Decode(unsigned free, unsigned battery, unsigned rate) {
   const unsigned char r[7] = {static_cast<unsigned char>(free), static_cast<unsigned char>(free >> 8),
@@ -46,4 +48,21 @@ TEST(MemoryStatus, TextsGaugesAndBatteryBar) {
 TEST(MemoryStatus, ReadFailureTextNamesTheLoggersCode) {
   EXPECT_EQ(ReadFailureText(7), "Lesen fehlgeschlagen Fehlercode: 7");
   EXPECT_EQ(ReadFailureText(0), "USB-Verbindung fehlgeschlagen");
+}
+
+// The machine-readable members hold numbers and codes only, whatever language the texts take.
+TEST(MemoryStatus, JsonMembersAreTheSameInEveryLanguage) {
+  const MemoryStatusView v = Decode(131050, 50, 0x6000);
+  const std::string expected =
+      "\"battery_level\": 150, \"battery_bar\": \"red\", \"free_bytes\": 131050, \"memory_used\": 0, "
+      "\"memory_used_percent\": 0.0, \"remaining_seconds\": 436866";
+  EXPECT_EQ(MemoryStatusJsonMembers(v), expected);
+  i18n::g_coreLookup = [](const char*) { return std::string("7 days, 17:15 hours of memory left"); };
+  const MemoryStatusView english = Decode(131050, 50, 0x6000);
+  i18n::g_coreLookup = nullptr;
+  EXPECT_EQ(english.text, "7 days, 17:15 hours of memory left");
+  EXPECT_EQ(MemoryStatusJsonMembers(english), expected);
+  // The used share rounds to tenths: 683 of 700 is 97.6 %.
+  EXPECT_NE(MemoryStatusJsonMembers(Decode(3000, 100, 0xF000)).find("\"memory_used_percent\": 97.6,"),
+            std::string::npos);
 }

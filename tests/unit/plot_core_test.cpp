@@ -2,7 +2,9 @@
 // fitting and navigation, and the point reduction used for drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <set>
@@ -10,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "plot/DarkScheme.h"
 #include "plot/PlotText.h"
 #include "plot/PlotView.h"
 #include "plot/SeriesMath.h"
@@ -722,4 +725,37 @@ TEST(PlotReduction, DotsAreTheVisiblePixelsEachOnce) {
     EXPECT_EQ(pixels(byColumn).size(), byColumn.size());
     EXPECT_EQ(pixels(general), pixels(byColumn));
   }
+}
+
+// The plot on screen under a dark theme: lightness turned over, hues kept, curves readable.
+TEST(DarkScheme, GroundTextGridAndCurves) {
+  const auto lightness = [](uint32_t c) {
+    const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+    return (std::max({r, g, b}) + std::min({r, g, b})) / 2;
+  };
+  const uint32_t ground = plotcore::DarkSchemeColour(0xFFFFFF), text = plotcore::DarkSchemeColour(0x000000);
+  const uint32_t grid = plotcore::DarkSchemeColour(0x808080), blue = plotcore::DarkSchemeColour(0x0000FF);
+  EXPECT_EQ(ground, 0x1F1F1Fu);
+  EXPECT_EQ(text, 0xEBEBEBu);
+  EXPECT_GT(lightness(grid), lightness(ground) + 100);
+  EXPECT_LT(lightness(grid), lightness(text));
+  // A blue curve stays blue and comes out lighter than drawn.
+  EXPECT_GT(lightness(blue), lightness(0x0000FF));
+  EXPECT_GT(blue & 0xFF, (blue >> 16 & 0xFF) + 100);
+  EXPECT_EQ(blue >> 16 & 0xFF, blue >> 8 & 0xFF);
+  const uint32_t red = plotcore::DarkSchemeColour(0xFF0000);
+  EXPECT_GT(red >> 16 & 0xFF, (red & 0xFF) + 100);
+  // Lighter in, darker out, for every grey.
+  for (uint32_t v = 1; v < 256; ++v)
+    EXPECT_LE(lightness(plotcore::DarkSchemeColour(v * 0x010101u)),
+              lightness(plotcore::DarkSchemeColour((v - 1) * 0x010101u)));
+
+  // Rows of packed bytes, with padding at each row's end left alone.
+  unsigned char rows[2][8] = {{0xFF, 0xFF, 0xFF, 0, 0, 0, 7, 7}, {0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 7, 7}};
+  plotcore::DarkenPixels(&rows[0][0], 2, 2, 8, 3);
+  EXPECT_EQ((uint32_t{rows[0][0]} << 16 | rows[0][1] << 8 | rows[0][2]), ground);
+  EXPECT_EQ((uint32_t{rows[0][3]} << 16 | rows[0][4] << 8 | rows[0][5]), text);
+  EXPECT_EQ((uint32_t{rows[1][0]} << 16 | rows[1][1] << 8 | rows[1][2]), blue);
+  EXPECT_EQ(rows[0][6], 7);
+  EXPECT_EQ(rows[1][7], 7);
 }

@@ -21,6 +21,7 @@ import time
 import unittest
 
 import pyatspi
+from gi.repository import GLib
 
 HANG_GUARD = 120  # seconds; a slow shared machine may need many, a working run needs few
 
@@ -57,6 +58,13 @@ def wait_for(what, probe, timeout=HANG_GUARD, seen=None):
         if time.monotonic() > end:
             raise AssertionError("timed out waiting for " + what + (": " + seen() if seen else ""))
         time.sleep(0.05)
+
+
+def pump_events():
+    """Delivers the bus's events to the listeners registered here."""
+    while GLib.MainContext.default().iteration(False):
+        pass
+    return True
 
 
 def walk(root):
@@ -229,6 +237,10 @@ class AccessibleWindow(VrxSession):
         for text in ["Zeit: ", "Durchfluss: ", "Druck: ", "l/min", "Bar"]:  # nothing measured yet
             self.assertIn(text, labels())
         wait_for("the memory status text", lambda: any("Speicherplatz" in t for t in labels()))
+        # The status line is a status bar on the bus, read by its name.
+        status = find_one(self.frame, "status bar")
+        self.assertIsNotNone(status, "no status bar on the bus")
+        self.assertIn("VRX Version 4.5", status.name)
 
         self.press_by_keyboard(self.button(DOWNLOAD))
         self.answer_save_question_no()
@@ -299,6 +311,14 @@ class KeyboardOnly(VrxSession):
         self.assertEqual(self.selected_rows(), [1])
 
         # Save: Ctrl+S asks for a name (a downloaded set has no file yet); type it, Enter.
+        # The confirmation in the status line is announced: the status bar's name changes.
+        announced = []
+
+        def on_name(event):
+            if event.source.getRoleName() == "status bar":
+                announced.append(str(event.any_data))
+        pyatspi.Registry.registerEventListener(on_name, "object:property-change:accessible-name")
+        self.addCleanup(pyatspi.Registry.deregisterEventListener, on_name, "object:property-change:accessible-name")
         path = os.path.join(self.dir, "walk.kdl")
         key("ctrl+s")
         chooser = self.dialog("file chooser")
@@ -313,6 +333,12 @@ class KeyboardOnly(VrxSession):
         key("Return")
         self.no_dialogs()
         wait_for("the window titled after the file", lambda: self.frame.name == "walk.kdl")
+        status = find_one(self.frame, "status bar")
+        wait_for("the confirmation read from the status bar", lambda: "Gespeichert: walk.kdl" in status.name,
+                 seen=lambda: status.name)
+        wait_for("the confirmation announced", lambda: pump_events() and any("Gespeichert: walk.kdl" in n
+                                                                             for n in announced),
+                 seen=lambda: repr(announced))
         with open(path, "rb") as f:
             content = f.read()
         self.assertIn(b"\r\nGarten\r\n", content)

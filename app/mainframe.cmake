@@ -30,6 +30,8 @@ target_link_libraries(vrx_mainframe PUBLIC
   vrx_wx vrx_device vrx_settingsfile vrx_recordings vrx_exchange vrx_plot vrx_live_controls
   vrx_resources vrx_tips vrx_settings_dialog vrx_print vrx_analysis vrx_accessible PkgConfig::GTK3)
 
-add_executable(vrx ${CMAKE_CURRENT_LIST_DIR}/Application.cpp)
+add_executable(vrx ${CMAKE_CURRENT_LIST_DIR}/Application.cpp ${CMAKE_CURRENT_LIST_DIR}/CommandLine.cpp
+                   ${CMAKE_CURRENT_LIST_DIR}/Termination.cpp)
 target_link_libraries(vrx PRIVATE vrx_mainframe)
+target_compile_definitions(vrx PRIVATE VRX_VERSION="${PROJECT_VERSION}")
 install(TARGETS vrx RUNTIME DESTINATION bin)

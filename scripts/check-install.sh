@@ -16,7 +16,7 @@ fail() { echo "check-install: $*" >&2; exit 1; }
 
 echo "== install into a temporary prefix"
 cmake --install "$build" --prefix "$tmp/prefix" >/dev/null
-for f in bin/vrx bin/vrx-cli share/man/man1/vrx-cli.1.gz share/man/man1/vrx.1.gz share/applications/vrx.desktop \
+for f in share/metainfo/org.example.vrx.metainfo.xml bin/vrx bin/vrx-cli share/man/man1/vrx-cli.1.gz share/man/man1/vrx.1.gz share/applications/vrx.desktop \
          share/doc/vrx/copyright share/doc/vrx/changelog.Debian.gz share/bash-completion/completions/vrx-cli \
          lib/udev/rules.d/70-vrx-logger.rules \
          share/icons/hicolor/16x16/apps/vrx.png share/icons/hicolor/32x32/apps/vrx.png \
@@ -75,8 +75,14 @@ echo "== lintian (errors and warnings fail; pedantic and informational tags are 
 tags=$(lintian --pedantic --display-info --tag-display-limit 0 "$deb" 2>/dev/null) || fail "lintian did not run"
 [ -z "$tags" ] || printf '%s\n' "$tags"
 ! grep -qE '^[EW]: ' <<<"$tags" || fail "lintian reports errors or warnings"
-# Hardening, read from the programs themselves (lintian only informs about some of it).
 dpkg-deb -x "$deb" "$tmp/root"
+echo "== AppStream metadata"
+metainfo=$(ls "$tmp"/root/usr/share/metainfo/*.metainfo.xml 2>/dev/null || true)
+[ -n "$metainfo" ] || fail "no AppStream metadata in the package"
+appstreamcli validate --pedantic --no-net --explain "$metainfo" || fail "the AppStream metadata does not validate"
+# The whole tree: the launchable desktop entry and the icon are there too.
+appstreamcli validate-tree --pedantic --no-net "$tmp/root" || fail "the package's AppStream tree does not validate"
+# Hardening, read from the programs themselves (lintian only informs about some of it).
 for program in vrx vrx-cli; do
   elf="$tmp/root/usr/bin/$program"
   header=$(readelf -h "$elf") dynamic=$(readelf -d "$elf") segments=$(readelf -lW "$elf")

@@ -20,7 +20,8 @@ for f in share/metainfo/org.example.vrx.metainfo.xml bin/vrx bin/vrx-cli share/m
          share/doc/vrx/copyright share/doc/vrx/changelog.Debian.gz share/bash-completion/completions/vrx-cli \
          lib/udev/rules.d/70-vrx-logger.rules \
          share/icons/hicolor/16x16/apps/vrx.png share/icons/hicolor/32x32/apps/vrx.png \
-         share/icons/hicolor/48x48/apps/vrx.png share/mime/packages/vrx.xml \
+         share/icons/hicolor/48x48/apps/vrx.png share/icons/hicolor/256x256/apps/vrx.png \
+         share/icons/hicolor/scalable/apps/vrx.svg share/mime/packages/vrx.xml \
          share/locale/en/LC_MESSAGES/vrx.mo; do
   [ -s "$tmp/prefix/$f" ] || fail "missing $f"
 done

@@ -165,7 +165,8 @@ void MainFrame::BuildMenuBar() {
   MenuItem(data, ID_FILTER_SETTINGS, Tr("&Filtereinstellungen"), Tr("Datenfiltereinstellung ändern"));
 
   auto* help = new wxMenu;
-  MenuItem(help, ID_SHOW_TIPS, "Show Startup &Tips\tF1", "Display startup help tips");
+  MenuItem(help, ID_MANUAL, Tr("&Handbuch\tF1"), Tr("Das Benutzerhandbuch im Browser öffnen"));
+  MenuItem(help, ID_SHOW_TIPS, "Show Startup &Tips", "Display startup help tips");
   MenuItem(help, wxID_ABOUT, "&About vrx", "Version, licence and copyright");
 
   auto* bar = new wxMenuBar;

@@ -22,6 +22,7 @@ for f in share/metainfo/org.example.vrx.metainfo.xml bin/vrx bin/vrx-cli share/m
          share/icons/hicolor/16x16/apps/vrx.png share/icons/hicolor/32x32/apps/vrx.png \
          share/icons/hicolor/48x48/apps/vrx.png share/icons/hicolor/256x256/apps/vrx.png \
          share/icons/hicolor/scalable/apps/vrx.svg share/mime/packages/vrx.xml \
+         share/vrx/manual/index.en.html share/vrx/manual/index.de.html share/vrx/manual/manual.css \
          share/locale/en/LC_MESSAGES/vrx.mo; do
   [ -s "$tmp/prefix/$f" ] || fail "missing $f"
 done

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -96,6 +97,29 @@ int WaitForEnd(pid_t pid) {
   return -1;
 }
 
+// Ends a started program that a failed test leaves running.
+struct Reaper {
+  pid_t pid;
+  ~Reaper() {
+    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
+// What is on the screen and whether the program still runs, for a failure message.
+std::string Situation(pid_t pid) {
+  std::string names;
+  if (FILE* p = popen("xdotool search --onlyvisible --name '' getwindowname %@ 2>/dev/null", "r")) {
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) names += buf;
+    pclose(p);
+  }
+  const bool running = waitpid(pid, nullptr, WNOHANG) == 0;
+  return std::string(running ? "running" : "ended") + "; windows:\n" + names;
+}
+
 Result RunVrx(const std::vector<std::string>& args) {
   Result r;
   int out = -1, err = -1;
@@ -166,9 +190,10 @@ TEST_F(SignalTest, SigtermEndsTheProgramWhileAModalMessageIsOpen) {
   int out = -1, err = -1;
   const pid_t pid = Spawn(program, {(dir / "missing.kdl").string()}, /*display=*/true, &out, &err);
   ASSERT_GT(pid, 0);
+  Reaper reaper{pid};
   close(out);
   close(err);
-  ASSERT_TRUE(WaitForWindow("Fehler")) << "no error box";
+  ASSERT_TRUE(WaitForWindow("Fehler")) << "no error box: " << Situation(pid);
   kill(pid, SIGTERM);
   EXPECT_EQ(WaitForEnd(pid), 0);
   EXPECT_TRUE(fs::exists(dir / "vrxv43.ini")) << "the settings were not saved";
@@ -180,11 +205,12 @@ TEST_F(SignalTest, SigtermEndsTheProgramWhileTheOpenDialogIsUp) {
   int out = -1, err = -1;
   const pid_t pid = Spawn(program, {}, /*display=*/true, &out, &err);
   ASSERT_GT(pid, 0);
+  Reaper reaper{pid};
   close(out);
   close(err);
-  ASSERT_TRUE(WaitForWindow("Unbennant"));
+  ASSERT_TRUE(WaitForWindow("Unbennant")) << Situation(pid);
   ASSERT_EQ(std::system("xdotool search --onlyvisible --name '^Unbennant$' windowfocus --sync key ctrl+o"), 0);
-  ASSERT_TRUE(WaitForWindow("KDL VRX-Vorgang .*")) << "no open dialog";
+  ASSERT_TRUE(WaitForWindow("KDL VRX-Vorgang .*")) << "no open dialog: " << Situation(pid);
   kill(pid, SIGTERM);
   EXPECT_EQ(WaitForEnd(pid), 0);
 }

@@ -74,7 +74,7 @@ grep -q 'udevadm control --reload-rules' "$tmp/control/postinst" || fail "postin
 [ ! -e "$tmp/control/postrm" ] || fail "the package has a postrm"
 
 echo "== lintian (errors and warnings fail; pedantic and informational tags are shown)"
-tags=$(lintian --pedantic --display-info --tag-display-limit 0 "$deb" 2>/dev/null) || fail "lintian did not run"
+tags=$(lintian --fail-on none --pedantic --display-info --tag-display-limit 0 "$deb" 2>/dev/null) || fail "lintian did not run"
 [ -z "$tags" ] || printf '%s\n' "$tags"
 ! grep -qE '^[EW]: ' <<<"$tags" || fail "lintian reports errors or warnings"
 dpkg-deb -x "$deb" "$tmp/root"

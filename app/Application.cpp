@@ -1,24 +1,22 @@
 #include "app/Application.h"
 
+#include <wx/display.h>
+
+#include <cstdio>
+
+#include "app/CommandLine.h"
 #include "app/DialogLog.h"
 #include "app/MainFrame.h"
+#include "app/Termination.h"
 #include "app/Translations.h"
 #include "i18n/Tr.h"
 #include "resources/Pictures.h"
 
-#include <wx/display.h>
-
-#include <csignal>
-
-wxIMPLEMENT_APP(Application);
+wxIMPLEMENT_APP_NO_MAIN(Application);
 
 namespace {
 
-// A desktop session ending (or `kill`) asks the window to close as the close box would, so
-// the settings file is written and unsaved recordings are asked about.
-void OnTerminate(int) {
-  if (wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr) top->Close();
-}
+std::string g_startFile;  // the work file named on the command line
 
 // The window fits itself to the smallest size that holds every control; opening at that size
 // squeezes the plot and the list. It opens roomier, as far as the screen allows.
@@ -35,16 +33,37 @@ void OpenRoomy(wxFrame& frame) {
 bool Application::OnInit() {
   InitTranslations();
   delete wxLog::SetActiveTarget(new DialogLog);
-  SetSignalHandler(SIGTERM, OnTerminate);
+  InstallTerminationHandler();
   auto* frame = new MainFrame(Tr("Unbennant"), wxDefaultPosition, wxSize(440, 440));
   frame->SetIcons(vrxWindowIcons());
   OpenRoomy(*frame);
   frame->Show(true);
   SetTopWindow(frame);
   // `vrx FILE.kdl` (a file manager's double click) opens the file once the window is up.
-  if (argc > 1) {
-    const wxString path = argv[1];
+  if (!g_startFile.empty()) {
+    const wxString path(g_startFile.c_str(), *wxConvFileName);
     frame->CallAfter([frame, path] { frame->OpenWorkFileFrom(path); });
   }
   return true;
+}
+
+// The options are answered before the toolkit starts: `vrx --help` prints its text and ends,
+// also where there is no display.
+int main(int argc, char** argv) {
+  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (line.action) {
+    case CommandLine::Action::Help:
+      std::fputs(UsageText().c_str(), stdout);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    case CommandLine::Action::Version:
+      std::fputs(VersionText().c_str(), stdout);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    case CommandLine::Action::Error:
+      std::fprintf(stderr, "vrx: %s\nTry 'vrx --help' for more information.\n", line.error.c_str());
+      return 2;
+    case CommandLine::Action::Run:
+      break;
+  }
+  g_startFile = line.file;
+  return wxEntry(argc, argv);
 }

@@ -45,6 +45,7 @@ enum CommandId : int {
   ID_MEASURE_PRESSURE = 56,
   ID_ZOOM_FIT = 57,
   ID_SHOW_TIPS = 58,
+  ID_MANUAL = 59,
 };
 
 constexpr double PROGRAM_VERSION = 4.5;

@@ -48,11 +48,12 @@ wxString DefaultSettingsDirectory() {
 // A caption button with its picture states.
 wxVellButton* MakeVellButton(wxWindow* parent, int id, PictureId picture, const wxString& caption,
                              const wxString& tooltip, const wxSize& size) {
-  const ButtonPictures pics = vrxButtonPictures(picture);
-  auto* b = new wxVellButton(parent, id, pics.normal, caption, wxDefaultPosition, size);
-  if (vrxHasPicture(picture, PictureState::Hover)) b->SetBitmapCurrent(pics.hover);
-  if (vrxHasPicture(picture, PictureState::Pressed)) b->SetBitmapPressed(pics.pressed);
-  if (vrxHasPicture(picture, PictureState::Disabled)) b->SetBitmapDisabled(pics.disabled);
+  auto* b = new wxVellButton(parent, id, vrxPictureBundle(picture), caption, wxDefaultPosition, size);
+  if (vrxHasPicture(picture, PictureState::Hover)) b->SetBitmapCurrent(vrxPictureBundle(picture, PictureState::Hover));
+  if (vrxHasPicture(picture, PictureState::Pressed))
+    b->SetBitmapPressed(vrxPictureBundle(picture, PictureState::Pressed));
+  if (vrxHasPicture(picture, PictureState::Disabled))
+    b->SetBitmapDisabled(vrxPictureBundle(picture, PictureState::Disabled));
   if (!tooltip.empty()) b->SetToolTip(tooltip);
   return b;
 }
@@ -60,11 +61,10 @@ wxVellButton* MakeVellButton(wxWindow* parent, int id, PictureId picture, const 
 // A device button: a borderless picture button with four states.
 wxBitmapButton* MakeDeviceButton(wxWindow* parent, int id, PictureId picture, const wxString& tooltip,
                                  const wxSize& size) {
-  const ButtonPictures pics = vrxButtonPictures(picture);
-  auto* b = new wxBitmapButton(parent, id, pics.normal, wxDefaultPosition, size, wxBORDER_NONE);
-  b->SetBitmapCurrent(pics.hover);
-  b->SetBitmapPressed(pics.pressed);
-  b->SetBitmapDisabled(pics.disabled);
+  auto* b = new wxBitmapButton(parent, id, vrxPictureBundle(picture), wxDefaultPosition, size, wxBORDER_NONE);
+  b->SetBitmapCurrent(vrxPictureBundle(picture, PictureState::Hover));
+  b->SetBitmapPressed(vrxPictureBundle(picture, PictureState::Pressed));
+  b->SetBitmapDisabled(vrxPictureBundle(picture, PictureState::Disabled));
   b->SetToolTip(tooltip);
   SetAccessibleName(b, tooltip);  // a picture only: the tooltip says what it does
   b->SetBackgroundColour(vrxWindowFace());
@@ -75,7 +75,7 @@ wxBitmapButton* MakeDeviceButton(wxWindow* parent, int id, PictureId picture, co
 wxMenuItem* MenuItem(wxMenu* menu, int id, const wxString& label, const wxString& help,
                      PictureId picture = PICTURE_COUNT) {
   auto* item = new wxMenuItem(menu, id, label, help);
-  if (picture != PICTURE_COUNT) item->SetBitmap(vrxPicture(picture));
+  if (picture != PICTURE_COUNT) item->SetBitmap(vrxPictureBundle(picture));
   menu->Append(item);
   return item;
 }
@@ -174,7 +174,8 @@ void MainFrame::BuildMenuBar() {
   MenuItem(data, ID_FILTER_SETTINGS, Tr("&Filtereinstellungen"), Tr("Datenfiltereinstellung ändern"));
 
   auto* help = new wxMenu;
-  MenuItem(help, ID_SHOW_TIPS, Tr("Show Startup &Tips\tF1"), Tr("Display startup help tips"));
+  MenuItem(help, ID_MANUAL, Tr("&Handbuch\tF1"), Tr("Das Benutzerhandbuch im Browser öffnen"));
+  MenuItem(help, ID_SHOW_TIPS, Tr("Show Startup &Tips"), Tr("Display startup help tips"));
   MenuItem(help, wxID_ABOUT, Tr("&About vrx"), Tr("Version, licence and copyright"));
 
   auto* bar = new wxMenuBar;

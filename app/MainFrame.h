@@ -3,6 +3,7 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -229,6 +230,10 @@ class MainFrame : public wxFrame {
   void InstallDropTargets();
   void OnRecentFile(wxCommandEvent& event);
   void OnAbout(wxCommandEvent& event);
+  // Help > Manual (F1): the user manual in the window's language, in the desktop's browser.
+  void OnManual(wxCommandEvent& event);
+  // How the manual is opened (a URL); tests put their own here.
+  std::function<bool(const wxString& url)> m_openUrl;
   // The recent work files, kept in a file of their own beside the settings file.
   void LoadRecentFiles();
   void SaveRecentFiles() const;

@@ -10,9 +10,12 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/mstream.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
 
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "app/Manual.h"
 #include "exchange/SafeFile.h"
 #include "i18n/Tr.h"
 #include "plot/Plot.h"
@@ -81,6 +84,21 @@ void MainFrame::OnAbout(wxCommandEvent&) {
   info.SetLicence(Tr("vrx is free software, distributed under the GNU General Public License, version 3 or later."));
   // The toolkit's own about box, parented to the window (GTK's native one would float free).
   wxGenericAboutBox(info, this);
+}
+
+void MainFrame::OnManual(wxCommandEvent&) {
+  // TRANSLATORS: the language code of the manual page that goes with this catalogue
+  // (docs/manual/index.<code>.html); a language without a manual page gets the English one.
+  const wxString language = TrC("manual language", "de");
+  const wxString exeDir = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
+  const std::string page = FindManual(std::string(exeDir.utf8_str()), std::string(language.utf8_str()));
+  if (page.empty()) {
+    wxLogError(Tr("Das Handbuch ist nicht installiert (gesucht in %s)."), exeDir);
+    return;
+  }
+  const wxString url = wxFileName::FileNameToURL(wxFileName(wxString::FromUTF8(page)));
+  const bool opened = m_openUrl ? m_openUrl(url) : wxLaunchDefaultBrowser(url);
+  if (!opened) wxLogError(Tr("Das Handbuch konnte nicht geöffnet werden: %s"), wxString::FromUTF8(page));
 }
 
 wxString MainFrame::RecentFilesPath() const {

@@ -6,12 +6,12 @@
 
 void ShowToggleState(wxBitmapButton* button, PictureId picture, bool on) {
   if (on && vrxHasPicture(picture, PictureState::On)) {
-    const wxBitmap bmp = vrxPicture(picture, PictureState::On);
+    const wxBitmapBundle bmp = vrxPictureBundle(picture, PictureState::On);
     button->SetBitmapLabel(bmp);
     button->SetBitmapCurrent(bmp);
   } else {
-    button->SetBitmapLabel(vrxPicture(picture, PictureState::Normal));
-    button->SetBitmapCurrent(vrxPicture(picture, PictureState::Hover));
+    button->SetBitmapLabel(vrxPictureBundle(picture, PictureState::Normal));
+    button->SetBitmapCurrent(vrxPictureBundle(picture, PictureState::Hover));
   }
   SetAccessibleToggleState(button, on);
 }

@@ -24,12 +24,24 @@ add_library(vrx_mainframe STATIC
   ${CMAKE_CURRENT_LIST_DIR}/GaugeColours.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ToggleLook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Translations.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/DesktopLanguage.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/DesktopLanguage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Manual.cpp)
 target_include_directories(vrx_mainframe PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(vrx_mainframe PUBLIC
   vrx_wx vrx_device vrx_settingsfile vrx_recordings vrx_exchange vrx_plot vrx_live_controls
   vrx_resources vrx_tips vrx_settings_dialog vrx_print vrx_analysis vrx_accessible vrx_session PkgConfig::GTK3)
 
-add_executable(vrx ${CMAKE_CURRENT_LIST_DIR}/Application.cpp)
+add_executable(vrx ${CMAKE_CURRENT_LIST_DIR}/Application.cpp ${CMAKE_CURRENT_LIST_DIR}/CommandLine.cpp
+                   ${CMAKE_CURRENT_LIST_DIR}/Termination.cpp)
 target_link_libraries(vrx PRIVATE vrx_mainframe)
+target_compile_definitions(vrx PRIVATE VRX_VERSION="${PROJECT_VERSION}")
 install(TARGETS vrx RUNTIME DESTINATION bin)
+
+# The user manual beside the executable, where Help > Manual finds it in the build tree.
+file(GLOB VRX_MANUAL_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/manual/*)
+add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/manual/index.en.html
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/docs/manual ${CMAKE_CURRENT_BINARY_DIR}/manual
+  DEPENDS ${VRX_MANUAL_FILES}
+  COMMENT "Copying the user manual beside vrx")
+add_custom_target(vrx_manual ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/manual/index.en.html)
+add_dependencies(vrx vrx_manual)

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include "app/Accessible.h"
+
 namespace {
 
 // Black on the light pictures, as always; on a dark theme's face (where the caption stands
@@ -31,9 +33,9 @@ wxColour CaptionColour(const wxBitmap& picture, const wxRect& area, const wxColo
 
 }  // namespace
 
-wxVellButton::wxVellButton(wxWindow* parent, wxWindowID id, const wxBitmap& image,
-                           const wxString& caption, const wxPoint& pos, const wxSize& size,
-                           long style, const wxValidator& validator, const wxString& name)
+wxVellButton::wxVellButton(wxWindow* parent, wxWindowID id, const wxBitmapBundle& image, const wxString& caption,
+                           const wxPoint& pos, const wxSize& size, long style, const wxValidator& validator,
+                           const wxString& name)
     : m_captionText(caption), m_faceSize(size) {
   Create(parent, id, image, pos, size, style, validator, name);
   m_constructed = true;
@@ -54,9 +56,9 @@ bool wxVellButton::SetBackgroundColour(const wxColour& colour) {
   return wxBitmapButton::SetBackgroundColour(colour);
 }
 
-wxBitmap wxVellButton::ComposeFace(const wxBitmap& image) const {
+wxBitmap wxVellButton::ComposeFace(const wxBitmap& image, double scale) const {
   if (!image.IsOk() || m_captionText.empty()) return image;
-  wxSize face = m_faceSize;
+  wxSize face = m_faceSize * scale;
   if (face.x <= 0 || face.y <= 0) face = image.GetSize();
   face.x = std::max(face.x, image.GetWidth());
   face.y = std::max(face.y, image.GetHeight());
@@ -64,12 +66,16 @@ wxBitmap wxVellButton::ComposeFace(const wxBitmap& image) const {
   wxMemoryDC dc(out);
   dc.SetBackground(wxBrush(GetBackgroundColour().IsOk() ? GetBackgroundColour() : vrxWindowFace()));
   dc.Clear();
-  dc.DrawBitmap(image, (face.x - image.GetWidth()) / 2, (face.y - image.GetHeight()) / 2, true);
+  // Pixels as they are: a picture marked for a scaled desktop would be drawn at its logical
+  // size, that much smaller.
+  const wxBitmap picture = image.GetScaleFactor() == 1.0 ? image : wxBitmap(image.ConvertToImage());
+  dc.DrawBitmap(picture, (face.x - picture.GetWidth()) / 2, (face.y - picture.GetHeight()) / 2, true);
   // A caption wider than the button is set a point or two smaller rather than cut off.
   wxFont font = GetFont().IsOk() ? GetFont() : *wxNORMAL_FONT;
+  if (scale != 1.0) font.SetFractionalPointSize(font.GetFractionalPointSize() * scale);
   dc.SetFont(font);
   wxSize text = dc.GetTextExtent(m_captionText);
-  while (text.x > face.x && font.GetPointSize() > 6) {
+  while (text.x > face.x && font.GetPointSize() > 6 * scale) {
     font.SetPointSize(font.GetPointSize() - 1);
     dc.SetFont(font);
     text = dc.GetTextExtent(m_captionText);
@@ -89,6 +95,10 @@ void wxVellButton::DoSetBitmap(const wxBitmapBundle& bitmap, State which) {
     wxBitmapButton::DoSetBitmap(bitmap, which);
     return;
   }
-  const wxBitmap image = bitmap.GetBitmap(bitmap.GetDefaultSize());
-  wxBitmapButton::DoSetBitmap(wxBitmapBundle(ComposeFace(image)), which);
+  // A face for the plain and one for the doubled desktop scale (GTK shows the latter at 150 %
+  // and 200 %), so picture and caption stay sharp there.
+  const wxSize size = bitmap.GetDefaultSize();
+  wxBitmapButton::DoSetBitmap(
+      wxBitmapBundle::FromBitmaps(ComposeFace(bitmap.GetBitmap(size)), ComposeFace(bitmap.GetBitmap(size * 2), 2.0)),
+      which);
 }

@@ -7,7 +7,7 @@
 // button shows it in every state exactly as it shows the picture.
 class wxVellButton : public wxBitmapButton {
  public:
-  wxVellButton(wxWindow* parent, wxWindowID id, const wxBitmap& image, const wxString& caption,
+  wxVellButton(wxWindow* parent, wxWindowID id, const wxBitmapBundle& image, const wxString& caption,
                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                long style = wxBORDER_NONE, const wxValidator& validator = wxDefaultValidator,
                const wxString& name = wxASCII_STR(wxButtonNameStr));
@@ -17,7 +17,9 @@ class wxVellButton : public wxBitmapButton {
 
   // The face shown for a picture: the picture centred on the button's background, the
   // caption centred with its bottom on the bottom edge. Empty caption: the picture only.
-  wxBitmap ComposeFace(const wxBitmap& image) const;
+  // `scale` > 1 composes the face for a scaled desktop: `scale` times the pixels, the
+  // picture given at that size and the caption in a font that much larger.
+  wxBitmap ComposeFace(const wxBitmap& image, double scale = 1.0) const;
 
  protected:
   void DoSetBitmap(const wxBitmapBundle& bitmap, State which) override;

@@ -1,7 +1,8 @@
-// Writes the program's icon as PNG files for the desktop's icon theme, at build time:
-//   vrx-icon-export OUTDIR   ->  OUTDIR/16x16/apps/vrx.png, 32x32/..., 48x48/...
-#include "resources/Pictures.h"
-
+// Writes the program's icon for the desktop's icon theme, at build time:
+//   vrx-icon-export ICON.svg OUTDIR  ->  OUTDIR/scalable/apps/vrx.svg and
+//                                       OUTDIR/<n>x<n>/apps/vrx.png for n = 16 ... 256
+// The PNGs are drawn from the SVG by the toolkit, for desktops that take no SVG.
+#include <wx/bmpbndl.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/init.h>
@@ -9,21 +10,31 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s ICON.svg OUTDIR\n", argv[0]);
     return 2;
   }
   wxInitializer init;
   if (!init.IsOk()) return 1;
   wxImage::AddHandler(new wxPNGHandler);
-  const wxString out = wxString::FromUTF8(argv[1]);
-  for (const char* const* xpm : vrxWindowIconXpms()) {
-    wxImage image(xpm);
-    if (!image.IsOk()) return 1;
-    const wxString size = wxString::Format("%dx%d", image.GetWidth(), image.GetHeight());
-    const wxString dir = out + "/" + size + "/apps";
-    if (!wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) return 1;
-    if (!image.SaveFile(dir + "/vrx.png", wxBITMAP_TYPE_PNG)) return 1;
+  const wxString svg = wxString::FromUTF8(argv[1]);
+  const wxString out = wxString::FromUTF8(argv[2]);
+  const wxString scalable = out + "/scalable/apps";
+  if (!wxFileName::Mkdir(scalable, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL) || !wxCopyFile(svg, scalable + "/vrx.svg")) {
+    std::fprintf(stderr, "cannot copy %s\n", argv[1]);
+    return 1;
+  }
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    const wxBitmapBundle bundle = wxBitmapBundle::FromSVGFile(svg, wxSize(size, size));
+    const wxImage image = bundle.IsOk() ? bundle.GetBitmap(wxSize(size, size)).ConvertToImage() : wxImage();
+    if (!image.IsOk()) {
+      std::fprintf(stderr, "cannot draw %s at %d pixels\n", argv[1], size);
+      return 1;
+    }
+    const wxString dir = wxString::Format("%s/%dx%d/apps", out, size, size);
+    if (!wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL) ||
+        !image.SaveFile(dir + "/vrx.png", wxBITMAP_TYPE_PNG))
+      return 1;
   }
   return 0;
 }

@@ -21,7 +21,8 @@ struct PictureRow {
   const char* name;
   int width;
   int height;
-  const char* const* xpm[STATE_COUNT];  // indexed by PictureState; nullptr where missing
+  const char* const* xpm[STATE_COUNT];    // indexed by PictureState; nullptr where missing
+  const char* const* xpm2x[STATE_COUNT];  // the same drawn at twice the pixels; nullptr where none
 };
 
 constexpr PictureRow ROWS[] = {VRX_PICTURE_ROWS};
@@ -210,6 +211,15 @@ wxBitmap vrxPicture(PictureId id, PictureState state) {
   for (const StatusCaption& caption : STATUS_CAPTIONS)
     if (caption.id == id) return WithCaption(picture, caption);
   return picture;
+}
+
+wxBitmapBundle vrxPictureBundle(PictureId id, PictureState state) {
+  const PictureRow* row = Row(id);
+  if (!row) return wxBitmapBundle();
+  const wxBitmap single = vrxPicture(id, state);
+  const int i = vrxHasPicture(id, state) ? StateIndex(state) : 0;
+  if (!row->xpm2x[i]) return wxBitmapBundle(single);
+  return wxBitmapBundle::FromBitmaps(single, vrxBitmapFromXpm(row->xpm2x[i]));
 }
 
 ButtonPictures vrxButtonPictures(PictureId id) {

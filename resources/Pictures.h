@@ -8,6 +8,7 @@
 #pragma once
 
 #include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 #include <wx/gdicmn.h>
 #include <wx/icon.h>
 #include <wx/iconbndl.h>
@@ -87,6 +88,11 @@ const char* vrxPictureName(PictureId id);
 // The picture as a bitmap. A state the picture does not have gives its Normal picture, so
 // single pictures can be asked for with any state; an id out of range gives wxNullBitmap.
 wxBitmap vrxPicture(PictureId id, PictureState state = PictureState::Normal);
+
+// The picture for every desktop scale: the bitmap of vrxPicture and, for the button and menu
+// pictures, the same drawn at twice the pixels, which the toolkit shows at 150 % and 200 %
+// (same fallbacks; an empty bundle out of range).
+wxBitmapBundle vrxPictureBundle(PictureId id, PictureState state = PictureState::Normal);
 
 // The raw XPM data behind vrxPicture (same fallbacks; nullptr out of range), for code that
 // builds its own bitmap, such as a tip that owns its picture.

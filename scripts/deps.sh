@@ -6,11 +6,15 @@ SUDO=""
 PKGS=(cmake g++ make pkg-config libusb-dev umockdev libumockdev-dev libwxgtk3.2-dev
       libgtk-3-dev libgtest-dev libbenchmark-dev xvfb xauth imagemagick
       desktop-file-utils dpkg-dev clang libclang-rt-14-dev shared-mime-info xdg-utils libglib2.0-bin
-      xdotool gettext python3-pyatspi at-spi2-core dbus wx3.2-i18n)
+      xdotool gettext python3-pyatspi at-spi2-core dbus wx3.2-i18n lintian appstream)
 missing=()
 for p in "${PKGS[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-  [ "$status" = "install ok installed" ] || missing+=("$p")
+  # A package whose triggers have not run yet is installed all the same.
+  case $status in
+    "install ok installed" | "install ok triggers-pending" | "install ok triggers-awaited") ;;
+    *) missing+=("$p") ;;
+  esac
 done
 if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq

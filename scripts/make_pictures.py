@@ -6,6 +6,10 @@
 Python 3 standard library only. The generated files are committed, so the build needs no
 Python: after changing a drawing, run this again and commit resources/xpm/ as a whole.
 
+The button and menu pictures are drawn a second time at twice the pixels (<stem>_2x.xpm,
+the same drawing in the same coordinates), which the program shows on desktops scaled to
+150 % and 200 %.
+
 Besides one .xpm per picture and state it writes resources/xpm/pictures.inc, which
 resources/Pictures.cpp includes: the XPM includes and one table row per PictureId, in
 the order of the enum in resources/Pictures.h (PICTURES below must follow that order).
@@ -26,6 +30,9 @@ import sys
 import zlib
 
 BG = (236, 233, 216)  # the program's window background
+# Pixels per drawing unit: 1 for the pictures as specified, 2 for the sharp ones shown at
+# 150 % and 200 % desktop scale (the drawings stay in their 1x coordinates).
+SCALE = 1
 MAX_COLOURS = 64
 
 INK = (44, 52, 70)
@@ -189,17 +196,26 @@ class Cov:
 
 def rast(s, W, H):
     if isinstance(s, Prim):
-        bx0, by0, bx1, by1 = s.bbox
+        q = SCALE
+        bx0, by0, bx1, by1 = (v * q for v in s.bbox)
         x0 = max(0, int(math.floor(bx0)) - 1)
         y0 = max(0, int(math.floor(by0)) - 1)
         x1 = min(W, int(math.ceil(bx1)) + 2)
         y1 = min(H, int(math.ceil(by1)) + 2)
         c = Cov(x0, y0, x1, y1)
         d, data, k = s.d, c.data, 0
+        if q == 1:
+            for y in range(y0, y1):
+                py = y + 0.5
+                for x in range(x0, x1):
+                    v = 0.5 - d(x + 0.5, py)
+                    data[k] = 0.0 if v <= 0 else (1.0 if v >= 1 else v)
+                    k += 1
+            return c
         for y in range(y0, y1):
-            py = y + 0.5
+            py = (y + 0.5) / q
             for x in range(x0, x1):
-                v = 0.5 - d(x + 0.5, py)
+                v = 0.5 - d((x + 0.5) / q, py) * q
                 data[k] = 0.0 if v <= 0 else (1.0 if v >= 1 else v)
                 k += 1
         return c
@@ -234,6 +250,7 @@ class Canvas:
     """Premultiplied RGBA in floats 0..1."""
 
     def __init__(self, w, h, bg=None):
+        w, h = w * SCALE, h * SCALE  # sizes are given in drawing units
         self.w, self.h = w, h
         n = w * h
         if bg:
@@ -257,7 +274,7 @@ class Canvas:
                     continue
                 x = c.x0 + xx
                 if fn:
-                    cr, cg, cb = (q / 255.0 for q in fn(x + 0.5, y + 0.5))
+                    cr, cg, cb = (q / 255.0 for q in fn((x + 0.5) / SCALE, (y + 0.5) / SCALE))
                 k = y * self.w + x
                 u = 1.0 - v
                 self.r[k] = cr * v + self.r[k] * u
@@ -267,6 +284,7 @@ class Canvas:
 
     def blit(self, src, dx=0, dy=0, fn=None):
         """Draws src over this canvas at (dx, dy); fn maps (r, g, b, a) premultiplied."""
+        dx, dy = dx * SCALE, dy * SCALE
         for y in range(src.h):
             ty = y + dy
             if not 0 <= ty < self.h:
@@ -841,12 +859,34 @@ def render_all():
                 draw(cv)
             files['normal'] = stem
             out[stem] = cv
-        rows.append((enum, stem, w, h, files))
+        rows.append((enum, stem, w, h, files, {}))
     for s in (16, 48):
         cv = Canvas(s, s)
         window_icon(cv, s / 32)
         out[f"icon{s}"] = cv
+    render_double(out, rows)
     return out, rows
+
+
+def render_double(out, rows):
+    """The button and menu pictures again at twice the pixels, as <stem>_2x."""
+    global SCALE
+    SCALE = 2
+    try:
+        for (enum, stem, w, h, kind, draw), row in zip(PICTURES, rows):
+            files2x = row[5]
+            if kind in ('button', 'toggle'):
+                frame = (10, 10, 60, 60) if w == 70 else (0, 0, w, h)
+                for st, cv in states(w, h, draw, frame, kind == 'toggle').items():
+                    files2x[st] = f"{stem}_{st}_2x"
+                    out[files2x[st]] = cv
+            elif kind == 'transparent' and stem.startswith('menu_'):
+                cv = Canvas(w, h)
+                draw(cv)
+                files2x['normal'] = f"{stem}_2x"
+                out[files2x['normal']] = cv
+    finally:
+        SCALE = 1
 
 
 # ---------------------------------------------------------------- colours and files
@@ -973,10 +1013,12 @@ def write_inc(path, rows, stems):
         for s in sorted(stems):
             f.write(f'#include "{s}.xpm"\n')
         f.write('\n#define VRX_PICTURE_ROWS \\\n')
-        for enum, stem, w, h, files in rows:
+        for enum, stem, w, h, files, files2x in rows:
             cells = ', '.join(f"{files[st]}_xpm" if st in files else 'nullptr'
                               for st in BUTTON_STATES)
-            f.write(f'  {{{enum}, "{stem}", {w}, {h}, {{{cells}}}}}, \\\n')
+            cells2x = ', '.join(f"{files2x[st]}_xpm" if st in files2x else 'nullptr'
+                                for st in BUTTON_STATES)
+            f.write(f'  {{{enum}, "{stem}", {w}, {h}, {{{cells}}}, {{{cells2x}}}}}, \\\n')
         f.write('\n')
         f.write('#define VRX_ICON_16 icon16_xpm\n#define VRX_ICON_32 icon32_xpm\n'
                 '#define VRX_ICON_48 icon48_xpm\n')

@@ -48,7 +48,7 @@ TEST_F(DesktopTest, ShortcutsAndMnemonicsInTheMenus) {
     const char* keys;
   } cases[] = {{ID_OPEN, "Ctrl+O"},  {ID_SAVE, "Ctrl+S"},       {ID_SAVE_AS, "Ctrl+Shift+S"},
                {ID_PRINT, "Ctrl+P"}, {ID_QUIT, "Ctrl+Q"},       {ID_EXPORT_CSV, "Ctrl+E"},
-               {ID_SHOW_TIPS, "F1"}};
+               {ID_MANUAL, "F1"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     wxMenuItem* item = bar->FindItem(c.id);
@@ -59,7 +59,7 @@ TEST_F(DesktopTest, ShortcutsAndMnemonicsInTheMenus) {
     EXPECT_TRUE(item->GetItemLabel().Contains("&")) << item->GetItemLabel();
   }
   for (size_t i = 0; i < bar->GetMenuCount(); ++i) EXPECT_TRUE(bar->GetMenuLabel(i).Contains("&"));
-  // A shortcut reaches its command: F1 opens the tips like the menu item.
+  // The tips stay in the Help menu (F1 opens the manual, tests/gui/manual_test.cpp).
   wxCommandEvent help(wxEVT_MENU, ID_SHOW_TIPS);
   frame->GetEventHandler()->ProcessEvent(help);
   int tips = 0;

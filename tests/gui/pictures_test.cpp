@@ -213,3 +213,50 @@ TEST(Pictures, ContactSheet) {
   }
   EXPECT_TRUE(guitest::SavePng(sheet, "/tmp/pictures.png"));
 }
+
+// The button and menu pictures come with a twin of twice the pixels for 150 % and 200 %
+// desktops: the same drawing (averaged down it matches the plain picture), not the plain
+// picture blown up.
+TEST(Pictures, SharpTwinsForScaledDesktops) {
+  std::vector<PictureId> ids = {PictureMenuOpen, PictureMenuSave, PictureMenuPrint};
+  for (int i = PictureOpen; i <= PictureDownload; ++i)
+    if (i != PictureBadge) ids.push_back(PictureId(i));
+  for (PictureId id : ids) {
+    for (PictureState st : ALL_STATES) {
+      if (!vrxHasPicture(id, st)) continue;
+      SCOPED_TRACE(std::string(vrxPictureName(id)) + " state " + std::to_string(static_cast<int>(st)));
+      const wxSize size = vrxPictureSize(id);
+      const wxBitmapBundle bundle = vrxPictureBundle(id, st);
+      ASSERT_EQ(bundle.GetDefaultSize(), size);
+      const wxImage twin = bundle.GetBitmap(size * 2).ConvertToImage();
+      ASSERT_EQ(twin.GetSize(), size * 2);
+      const wxImage plain = vrxImageFromXpm(vrxPictureXpm(id, st));
+      // What the toolkit shows at 200 % without a twin.
+      const wxImage blownUp = wxBitmapBundle(vrxPicture(id, st)).GetBitmap(size * 2).ConvertToImage();
+      long differsFromBlownUp = 0, difference = 0, compared = 0;
+      for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x) {
+          bool opaque = !plain.IsTransparent(x, y);
+          int sum[3] = {0, 0, 0};
+          for (int k = 0; k < 4; ++k) {
+            const int tx = 2 * x + k % 2, ty = 2 * y + k / 2;
+            opaque = opaque && !twin.IsTransparent(tx, ty);
+            sum[0] += twin.GetRed(tx, ty);
+            sum[1] += twin.GetGreen(tx, ty);
+            sum[2] += twin.GetBlue(tx, ty);
+            differsFromBlownUp +=
+                twin.GetRed(tx, ty) != blownUp.GetRed(tx, ty) || twin.GetBlue(tx, ty) != blownUp.GetBlue(tx, ty);
+          }
+          if (!opaque) continue;
+          ++compared;
+          difference += std::abs(sum[0] / 4 - plain.GetRed(x, y)) + std::abs(sum[1] / 4 - plain.GetGreen(x, y)) +
+                        std::abs(sum[2] / 4 - plain.GetBlue(x, y));
+        }
+      }
+      EXPECT_GT(differsFromBlownUp, 0) << "the twin is the plain picture blown up";
+      ASSERT_GT(compared, 0);
+      EXPECT_LT(static_cast<double>(difference) / (3.0 * compared), 12.0) << "the twin is another drawing";
+    }
+  }
+  EXPECT_FALSE(vrxPictureBundle(PICTURE_COUNT).IsOk());
+}

@@ -383,6 +383,21 @@ std::size_t ColumnEnd(const FxOf& fxOf, std::size_t i, std::size_t n, int column
   return hi;
 }
 
+// The first k in [0, n) with beyond(fxOf(k)), or n, for x that never decreases and a
+// condition that holds from some point on.
+template <class FxOf, class Beyond>
+std::size_t FirstAtOrBeyond(const FxOf& fxOf, std::size_t n, const Beyond& beyond) {
+  std::size_t lo = 0, hi = n;
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (beyond(fxOf(mid)))
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  return lo;
+}
+
 template <class T>
 void ReduceLineT(const T* xs, const T* ys, std::size_t n, const PixelMapping& map, const ClipBox& clip, bool xSorted,
                  const BlockRanges* ranges, std::vector<Segment>& out) {
@@ -396,8 +411,7 @@ void ReduceLineT(const T* xs, const T* ys, std::size_t n, const PixelMapping& ma
   auto fyOf = [&](double y) { return (cy - y) * sy; };
 
   // One point, every case.
-  auto step = [&](std::size_t k) {
-    const double fx = fxOf(k), fy = fyOf(static_cast<double>(ys[k]));
+  auto stepAt = [&](double fx, double fy) {
     if (!std::isfinite(fx) || !std::isfinite(fy)) {
       line.End();
       havePrev = false;
@@ -424,16 +438,22 @@ void ReduceLineT(const T* xs, const T* ys, std::size_t n, const PixelMapping& ma
     py = fy;
     pcode = code;
   };
+  auto step = [&](std::size_t k) { stepAt(fxOf(k), fyOf(static_cast<double>(ys[k]))); };
 
   // With x sorted, the points of one pixel column are found by search and only their y is
-  // scanned: a million points cost a few thousand searches and one pass over y.
+  // scanned: a million points cost a few thousand searches and one pass over y (less with the
+  // block ranges). Of the points left and right of the box, only the last before it and the
+  // first after it can draw anything (a segment between two points beyond one side is left
+  // out), so the rest are never looked at.
   const bool byColumn = xSorted && sx > 0;
-  std::size_t i = 0;
-  while (i < n) {
-    if (!(line.m_active && pcode == 0)) {
-      step(i++);
-      continue;
-    }
+  std::size_t i = 0, stop = n;
+  if (byColumn) {
+    const std::size_t first = FirstAtOrBeyond(fxOf, n, [left](double f) { return f >= left; });
+    const std::size_t after = FirstAtOrBeyond(fxOf, n, [right](double f) { return f > right; });
+    i = first > 0 ? first - 1 : 0;
+    stop = after < n ? after + 1 : n;
+  }
+  while (i < stop) {
     if (byColumn) {
       const double f0 = fxOf(i);
       if (!(f0 >= left && f0 <= right)) {
@@ -441,13 +461,21 @@ void ReduceLineT(const T* xs, const T* ys, std::size_t n, const PixelMapping& ma
         continue;
       }
       const int column = static_cast<int>(f0);
-      const std::size_t end = ColumnEnd(fxOf, i, n, column);
+      const std::size_t end = ColumnEnd(fxOf, i, stop, column);
+      if (end - i <= 4) {
+        while (i < end) step(i++);
+        continue;
+      }
       T ymin, ymax;
       bool gap;
       RangeOf(ys, i, end, ranges, ymin, ymax, gap);
       const double fa = fyOf(static_cast<double>(ymax)), fb = fyOf(static_cast<double>(ymin));
+      if (gap || !std::isfinite(fa) || !std::isfinite(fb)) {
+        while (i < end) step(i++);  // a gap breaks the line inside the column: point by point
+        continue;
+      }
       const double fyLo = std::min(fa, fb), fyHi = std::max(fa, fb);
-      if (!gap && fyLo >= top && fyHi <= bottom) {
+      if (line.m_active && pcode == 0 && fyLo >= top && fyHi <= bottom) {
         const double fyLast = fyOf(static_cast<double>(ys[end - 1]));
         line.LineTo({column, static_cast<int>(fyOf(static_cast<double>(ys[i])))});
         line.m_min = std::min(line.m_min, static_cast<int>(fyLo));
@@ -455,10 +483,21 @@ void ReduceLineT(const T* xs, const T* ys, std::size_t n, const PixelMapping& ma
         line.m_last = static_cast<int>(fyLast);
         px = fxOf(end - 1);
         py = fyLast;
-        i = end;
       } else {
-        while (i < end) step(i++);  // leaves the box or has a gap: point by point
+        // Leaves the box (or the line starts here). Every segment inside one column is
+        // vertical, so the first point, the highest, the lowest and the last cover the pixels
+        // all of them cover; what lies beyond the box is clipped, as it would be point by
+        // point.
+        step(i);
+        stepAt(f0, fa);
+        stepAt(f0, fb);
+        step(end - 1);
       }
+      i = end;
+      continue;
+    }
+    if (!(line.m_active && pcode == 0)) {
+      step(i++);
       continue;
     }
     // Unsorted: points inside the box continuing a line, with the column run in registers
@@ -503,19 +542,19 @@ void ReduceDotsByColumn(const T* xs, const T* ys, std::size_t n, const PixelMapp
   const double cx = map.centreX, sx = map.pxPerUnitX, cy = map.centreY, sy = map.pxPerUnitY;
   const double left = clip.left, right = clip.right, top = clip.top, bottom = clip.bottom;
   const auto fxOf = [&](std::size_t k) { return (static_cast<double>(xs[k]) - cx) * sx; };
-  for (std::size_t i = 0; i < n;) {
+  // Only the points inside the box's columns are looked at.
+  const std::size_t stop = FirstAtOrBeyond(fxOf, n, [right](double f) { return f > right; });
+  for (std::size_t i = FirstAtOrBeyond(fxOf, n, [left](double f) { return f >= left; }); i < stop;) {
     const double f0 = fxOf(i);
     if (!(f0 >= left && f0 <= right)) {
       ++i;
       continue;
     }
     const int column = static_cast<int>(f0);
-    const std::size_t end = ColumnEnd(fxOf, i, n, column);
-    // The rightmost column also holds points just beyond the box's edge (x truncates).
-    const bool edge = column == clip.right;
+    const std::size_t end = ColumnEnd(fxOf, i, stop, column);
     for (; i < end; ++i) {
       const double fy = (cy - static_cast<double>(ys[i])) * sy;
-      const bool inside = fy >= top && fy <= bottom && (!edge || fxOf(i) <= right);
+      const bool inside = fy >= top && fy <= bottom;
       // Inside the box, so within int range: the cast is ToPixel's. NaN goes to the spare row.
       const long row = inside ? static_cast<long>(static_cast<int>(fy)) - clip.top : h;
       marks[static_cast<std::size_t>(row)] = 1;

@@ -597,6 +597,11 @@ TEST(PlotReduction, ColoursTheSamePixelsAsDrawingEveryPoint) {
   noisy("dense", 100000, 0.001f, {5000, 400.0 / 9000, 20, 8}, 7919, 5003, 0);
   // Thousands of points per column: whole blocks of them are read from their ranges.
   noisy("very dense", 300000, 0.0001f, {15000, 100.0 / 30000, 20, 8}, 37117, 50021, 70001);
+  // Zoomed in: most points lie left or right of the view, and columns reach beyond its top and
+  // bottom or lie wholly above or below it (with whole blocks inside the column, too).
+  noisy("zoomed", 100000, 0.001f, {3000, 400.0 / 1500, 22, 40}, 7919, 5003, 0);
+  noisy("zoomed, partly below", 100000, 0.001f, {6000, 400.0 / 1500, 27, 20}, 7919, 5003, 9973);
+  noisy("very dense, zoomed", 300000, 0.0001f, {15000, 100.0 / 30000, 20, 30}, 37117, 50021, 70001);
   {  // slow steps: runs of equal x, flat stretches along one row
     Case c{"steps", {}, {}, {100, 2, 0, 4}};
     for (int i = 0; i < 4000; ++i) {
@@ -638,7 +643,7 @@ TEST(PlotReduction, ColoursTheSamePixelsAsDrawingEveryPoint) {
     }
   }
   EXPECT_TRUE(IsSorted(cases[0].xs.data(), cases[0].xs.size()));
-  EXPECT_FALSE(IsSorted(cases[4].xs.data(), cases[4].xs.size()));
+  EXPECT_FALSE(IsSorted(cases[7].xs.data(), cases[7].xs.size()));
 }
 
 TEST(PlotReduction, AMillionPointsBecomeAboutTwoSegmentsPerColumn) {

@@ -14,7 +14,7 @@
 //
 // Each line prints its limit, and where there is one the plain way in the same run (showing
 // by viewing the arrays afresh, as a recording without kept bounds needs). Options:
-//   --rounds=N (default 15)
+//   --rounds=N (default 15), --only=show|zoom|points
 // Runs under xvfb-run:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/week_bench
 #include <gtk/gtk.h>
@@ -169,11 +169,15 @@ class Answer : public wxExpectModalBase<wxTextEntryDialog, Answer> {
 
 int main(int argc, char** argv) {
   Bench b;
+  std::string only;  // show, zoom or points: that part alone
+  const auto part = [&only](const char* name) { return only.empty() || only == name; };
   // Our options are taken out before wx reads the command line.
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--rounds=", 9) == 0)
       b.rounds = std::max(1, std::atoi(argv[i] + 9));
+    else if (std::strncmp(argv[i], "--only=", 7) == 0)
+      only = argv[i] + 7;
     else
       argv[kept++] = argv[i];
   }
@@ -196,7 +200,7 @@ int main(int argc, char** argv) {
               b.Plot()->GetClientSize().x, b.Plot()->GetClientSize().y, b.rounds);
 
   // --- showing the week ---
-  {
+  if (part("show")) {
     const Figures click = b.Time([&] { b.ClickRow(1); }, [&] { b.ClickRow(0); });
     // The plain way: the four curves view the arrays afresh, scanning them for bounds,
     // order and block ranges, as before the recording kept them.
@@ -230,6 +234,7 @@ int main(int argc, char** argv) {
   mpWindow* plot = b.Plot();
   const wxSize size = plot->GetClientSize();
   for (int steps : {2, 8, 22}) {
+    if (!part("zoom")) break;
     const auto zoomTo = [&](int k) {
       plot->Fit();
       for (int s = 0; s < k; ++s) b.Wheel(120, true, false);
@@ -265,7 +270,7 @@ int main(int argc, char** argv) {
   // --- point mode ---
   plot->Fit();
   b.Command(ID_POINTS);
-  {
+  if (part("points")) {
     const Figures points = b.Time([&] { plot->Refresh(); }, [] {});
     Bench::Print("Points/paint", points, FRAME_MS);
   }

@@ -122,9 +122,10 @@ void ReduceLine(const double* xs, const double* ys, std::size_t n, const PixelMa
 bool IsSorted(const float* xs, std::size_t n);
 
 // The pixels of the points inside the clip box, each once (drawing a dot twice changes
-// nothing), in the order first seen; with xSorted (see IsSorted) column by column instead.
+// nothing), in the order first seen; with xSorted (see IsSorted) column by column instead,
+// where the block ranges of ys, if given, spare reading blocks that add no pixel.
 void ReduceDots(const float* xs, const float* ys, std::size_t n, const PixelMapping& map, const ClipBox& clip,
-                std::vector<PixelPoint>& out, bool xSorted = false);
+                std::vector<PixelPoint>& out, bool xSorted = false, const BlockRanges* ranges = nullptr);
 void ReduceDots(const double* xs, const double* ys, std::size_t n, const PixelMapping& map, const ClipBox& clip,
                 std::vector<PixelPoint>& out);
 

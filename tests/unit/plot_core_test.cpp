@@ -695,12 +695,27 @@ TEST(PlotReduction, DotsAreTheVisiblePixelsEachOnce) {
     tx.push_back(i * 0.01f - 300);
     ty.push_back(i % 4999 == 0 ? NaN : 60 * std::sin(i * 0.0003f) + 8 * noise(rng));
   }
+  // Values on and one float beside the rows' edges, where a row computed in float could
+  // differ from the double's.
+  for (int i = 0; i < 20000; ++i) {
+    tx.push_back(1700 + i * 0.01f);
+    const float y = static_cast<float>(i % 401) * 0.25f - 50.0f + 0.1f * static_cast<float>(i % 7 == 0);
+    ty.push_back(i % 3 == 0 ? y : std::nextafter(y, i % 3 == 1 ? 100.0f : -100.0f));
+  }
   ASSERT_TRUE(IsSorted(tx.data(), tx.size()));
-  for (const PixelMapping& m : {PixelMapping{700, 0.2, 0, 1.5}, PixelMapping{0, 3, 10, 0.8}}) {
+  SeriesPoints series;
+  series.ViewPoints(tx, ty);
+  for (const PixelMapping& m :
+       {PixelMapping{700, 0.2, 0, 1.5}, PixelMapping{0, 3, 10, 0.8}, PixelMapping{1800, 3, 0, 4},
+        PixelMapping{1800, 3, 0.1, 4}, PixelMapping{1000, 0.05, 0, 1.5}}) {
     std::vector<PixelPoint> general, byColumn;
     ReduceDots(tx.data(), ty.data(), tx.size(), m, VIEW, general);
     ReduceDots(tx.data(), ty.data(), tx.size(), m, VIEW, byColumn, true);
     EXPECT_GT(general.size(), 1000u);
+    // With the block ranges, blocks that add no pixel are left out: the same pixels.
+    std::vector<PixelPoint> byBlock;
+    ReduceDots(tx.data(), ty.data(), tx.size(), m, VIEW, byBlock, true, &series.m_ranges);
+    EXPECT_EQ(byBlock, byColumn);
     const auto pixels = [](const std::vector<PixelPoint>& dots) {
       std::set<std::pair<int, int>> out;
       for (const PixelPoint& p : dots) out.insert({p.x, p.y});

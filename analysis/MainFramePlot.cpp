@@ -136,38 +136,36 @@ void MainFrame::LoadShownRecording() {
   m_seriesOnlyGrew = false;
   static const std::vector<float> none;
   const Storage* rec = index >= 0 ? &m_recordings[static_cast<size_t>(index)] : nullptr;
-  const std::vector<float>& time = rec ? rec->GetTime() : none;
   // The curves read the recording's own arrays (a week of live samples is too much to hold
-  // twice). Whatever changes the set notifies, and every notification comes here before
-  // anything draws, so the curves never read arrays that have moved or gone. A live tick only
-  // appended to the recording already on show: the curves look at the new samples only.
-  for (auto [series, values] : {std::pair{m_flowSeries.get(), rec ? &rec->GetFlow() : &none},
-                                std::pair{m_volumeSeries.get(), rec ? &rec->GetVolume() : &none},
-                                std::pair{m_pressureSeries.get(), rec ? &rec->GetPressure() : &none}}) {
-    if (extend)
-      series->ExtendView(time, *values);
-    else
-      series->ViewPoints(time, *values);
+  // twice), with the summaries the recording keeps of them, so that no sample is looked at
+  // here (after a live tick, only the new ones, once). Whatever changes the set notifies, and
+  // every notification comes here before anything draws, so the curves never read arrays that
+  // have moved or gone.
+  if (rec) {
+    using B = SeriesBounds;
+    const std::vector<float>& time = rec->GetTime();
+    const plotcore::ArraySummary& timeSummary = rec->Summary(B::TIME);
+    const auto view = [&](auto& series, const std::vector<float>& values, B::Series which) {
+      if (extend)
+        series.ExtendView(time, values, timeSummary, rec->Summary(which));
+      else
+        series.ViewPoints(time, values, timeSummary, rec->Summary(which));
+    };
+    view(*m_flowSeries, rec->GetFlow(), B::FLOW);
+    view(*m_volumeSeries, rec->GetVolume(), B::VOLUME);
+    view(*m_pressureSeries, rec->GetPressure(), B::PRESSURE);
+    view(*m_pressureSeriesRight, rec->GetPressure(), B::PRESSURE);
+  } else {
+    for (auto* series : {m_flowSeries.get(), m_volumeSeries.get(), m_pressureSeries.get()})
+      series->ViewPoints(none, none);
+    m_pressureSeriesRight->ViewPoints(none, none);
   }
-  if (extend)
-    m_pressureSeriesRight->ExtendView(time, rec->GetPressure());
-  else
-    m_pressureSeriesRight->ViewPoints(time, rec ? rec->GetPressure() : none);
 
-  const wxString title =
-      rec ? wxString::FromUTF8(rec->GetTitle()) + " " + wxString::FromUTF8(rec->GetDateTime()) : wxString();
-  const wxString subtitle = rec ? wxString::FromUTF8(rec->GetInfo()) : wxString();
-  const wxString footnote = rec && rec->GetSerialNumber() != 0
-                                ? wxString::Format(Tr("Corvane Serial No. %d"), rec->GetSerialNumber())
-                                : wxString();
   const bool newRecording = index != m_lastMarkedRecording || !rec;
-  for (mpLayer* series : std::initializer_list<mpLayer*>{m_flowSeries.get(), m_volumeSeries.get(),
-                                                         m_pressureSeries.get(), m_pressureSeriesRight.get()}) {
-    series->SetName(title);
-    series->SetSubtitle(subtitle);
-    if (newRecording) series->SetHasMarker(false);
-    series->SetFootnote(footnote);
-  }
+  if (newRecording)
+    for (mpLayer* series : std::initializer_list<mpLayer*>{m_flowSeries.get(), m_volumeSeries.get(),
+                                                           m_pressureSeries.get(), m_pressureSeriesRight.get()})
+      series->SetHasMarker(false);
   if (newRecording) {
     m_lastMarkedRecording = index;
     // Readouts of a measurement belong to the recording it was made on.
@@ -178,6 +176,26 @@ void MainFrame::LoadShownRecording() {
     }
   }
   ApplyUnitLabels(index);
+  LoadShownTexts();
+}
+
+// Title, subtitle and footnote of the recording on show, and a fit. A new title or text
+// comes here alone: the curves stay as they are.
+void MainFrame::LoadShownTexts() {
+  const int index = m_recordings.Shown();
+  const Storage* rec = index >= 0 ? &m_recordings[static_cast<size_t>(index)] : nullptr;
+  const wxString title =
+      rec ? wxString::FromUTF8(rec->GetTitle()) + " " + wxString::FromUTF8(rec->GetDateTime()) : wxString();
+  const wxString subtitle = rec ? wxString::FromUTF8(rec->GetInfo()) : wxString();
+  const wxString footnote = rec && rec->GetSerialNumber() != 0
+                                ? wxString::Format(Tr("Corvane Serial No. %d"), rec->GetSerialNumber())
+                                : wxString();
+  for (mpLayer* series : std::initializer_list<mpLayer*>{m_flowSeries.get(), m_volumeSeries.get(),
+                                                         m_pressureSeries.get(), m_pressureSeriesRight.get()}) {
+    series->SetName(title);
+    series->SetSubtitle(subtitle);
+    series->SetFootnote(footnote);
+  }
   m_plot->UpdateView();
   m_plot->Fit();
 }

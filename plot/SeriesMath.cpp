@@ -43,6 +43,7 @@ bool FiniteRange(const float* v, std::size_t n, float& lo, float& hi) {
 
 void SeriesPoints::Clear() {
   m_ranges.Clear();
+  m_rangesInUse = &m_ranges;
   m_xs = m_ys = nullptr;
   m_count = 0;
   m_cursor = 0;
@@ -101,6 +102,39 @@ void SeriesPoints::ExtendView(const std::vector<float>& xs, const std::vector<fl
   Grew(from);
 }
 
+void SeriesPoints::ViewPoints(const std::vector<float>& xs, const std::vector<float>& ys, const ArraySummary& xSummary,
+                              const ArraySummary& ySummary) {
+  if (xSummary.count != xs.size() || ySummary.count != ys.size() || xs.size() != ys.size()) {
+    ViewPoints(xs, ys);
+    return;
+  }
+  Clear();
+  std::vector<float>().swap(m_ownXs);
+  std::vector<float>().swap(m_ownYs);
+  m_viewing = true;
+  m_xs = xs.data();
+  m_ys = ys.data();
+  m_count = xs.size();
+  m_xSorted = xSummary.sorted;
+  m_haveX = xSummary.finite;
+  m_haveY = ySummary.finite;
+  if (m_haveX) {
+    m_boundMinX = xSummary.lo;
+    m_boundMaxX = xSummary.hi;
+  }
+  if (m_haveY) {
+    m_boundMinY = ySummary.lo;
+    m_boundMaxY = ySummary.hi;
+  }
+  m_rangesInUse = &ySummary.ranges;
+}
+
+void SeriesPoints::ExtendView(const std::vector<float>& xs, const std::vector<float>& ys, const ArraySummary& xSummary,
+                              const ArraySummary& ySummary) {
+  // The summaries hold everything already: viewing afresh costs nothing.
+  ViewPoints(xs, ys, xSummary, ySummary);
+}
+
 void SeriesPoints::ViewNothing() {
   static const std::vector<float> none;
   ViewPoints(none, none);
@@ -109,6 +143,10 @@ void SeriesPoints::ViewNothing() {
 void SeriesPoints::Grew(std::size_t from) {
   const std::size_t n = m_count;
   if (n <= from) return;
+  if (m_rangesInUse != &m_ranges) {  // a summary's ranges: ours start from nothing
+    m_ranges.Clear();
+    m_rangesInUse = &m_ranges;
+  }
   m_ranges.Grow(m_ys, n);
 
   // Sortedness of the whole: the old part's, and the new part's including the seam.
@@ -740,6 +778,36 @@ void BlockRanges::Grow(const float* ys, std::size_t n) {
     lo.push_back(gap ? std::numeric_limits<float>::quiet_NaN() : a);
     hi.push_back(b);
   }
+}
+
+void ArraySummary::Grow(const float* v, std::size_t n) {
+  if (n <= count) return;
+  const std::size_t from = count, seam = from > 0 ? from - 1 : 0;
+  sorted = sorted && IsSorted(v + seam, n - seam);
+  // The finite range from the block ranges where a block is all finite (both of its ends
+  // are), from the values elsewhere: one pass over the values in all.
+  const std::size_t firstNew = ranges.lo.size();
+  ranges.Grow(v, n);
+  const auto widen = [this](float a, float b) {
+    lo = finite ? std::min(lo, a) : a;
+    hi = finite ? std::max(hi, b) : b;
+    finite = true;
+  };
+  const auto scan = [&](std::size_t a, std::size_t b) {
+    float l, h;
+    if (a < b && FiniteRange(v + a, b - a, l, h)) widen(l, h);
+  };
+  // Blocks completed now may hold values counted before: counting them again changes nothing.
+  constexpr std::size_t B = BlockRanges::BLOCK;
+  for (std::size_t k = firstNew; k < ranges.lo.size(); ++k) {
+    const float l = ranges.lo[k], h = ranges.hi[k];
+    if (std::isfinite(l) && std::isfinite(h))
+      widen(l, h);
+    else
+      scan(k * B, (k + 1) * B);
+  }
+  scan(std::max(from, ranges.lo.size() * B), n);
+  count = n;
 }
 
 bool IsSorted(const float* xs, std::size_t n) {

@@ -6,6 +6,9 @@
 //   Show/rename        the rename handler, its dialog answered with OK
 //   Show/information   the extra-information handler, answered with OK
 //   Show/filter_off    the Filter button with the filter on
+//   File/save_week     saving the set (the week and a short recording) as a work file
+//   File/open_*        opening that work file: the parse, all of it with the paint, and
+//                      what follows the parse up to the first paint
 //   Zoom/<k>           a Ctrl+wheel step in to k steps from the fitted view
 //   Pan/<k>/<where>    a right drag by 40 pixels at k steps, about the start, middle or end
 //   Wheel/<k>/<where>  a sideways (Shift) wheel step there
@@ -14,10 +17,12 @@
 //
 // Each line prints its limit, and where there is one the plain way in the same run (showing
 // by viewing the arrays afresh, as a recording without kept bounds needs). Options:
-//   --rounds=N (default 15), --only=show|zoom|points
+//   --rounds=N (default 15; at most 7 for the file part), --only=show|file|zoom|points
 // Runs under xvfb-run:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/week_bench
 #include <gtk/gtk.h>
+#include <stdlib.h>
+#include <unistd.h>
 #include <wx/app.h>
 #include <wx/dataview.h>
 #include <wx/dcmemory.h>
@@ -29,9 +34,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -39,6 +46,8 @@
 #include "GuiBench.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "exchange/SafeFile.h"
+#include "exchange/WorkFile.h"
 #include "plot/Plot.h"
 
 namespace {
@@ -103,8 +112,9 @@ struct Bench {
   static void Print(const std::string& name, const Figures& f, double limit, const Figures* plain = nullptr,
                     const char* plainName = nullptr) {
     const double wall = bench::Median(f.wall), cpu = bench::Median(f.cpu);
-    std::printf("%-26s %8.2f ms wall (CPU %7.2f ms, worst wall %7.2f)  limit %4.0f ms", name.c_str(), wall, cpu,
-                *std::max_element(f.wall.begin(), f.wall.end()), limit);
+    std::printf("%-26s %8.2f ms wall (CPU %7.2f ms, worst wall %7.2f)", name.c_str(), wall, cpu,
+                *std::max_element(f.wall.begin(), f.wall.end()));
+    if (limit > 0) std::printf("  limit %4.0f ms", limit);
     if (plain) {
       const double p = bench::Median(plain->wall);
       std::printf("  | %s %.2f ms (%.1f x)", plainName, p, p / wall);
@@ -169,7 +179,7 @@ class Answer : public wxExpectModalBase<wxTextEntryDialog, Answer> {
 
 int main(int argc, char** argv) {
   Bench b;
-  std::string only;  // show, zoom or points: that part alone
+  std::string only;  // show, file, zoom or points: that part alone
   const auto part = [&only](const char* name) { return only.empty() || only == name; };
   // Our options are taken out before wx reads the command line.
   int kept = 1;
@@ -228,6 +238,66 @@ int main(int argc, char** argv) {
     Bench::Print("Show/information", info, FRAME_MS);
     const Figures filterOff = b.Time([&] { b.Command(ID_FILTER); }, [&] { b.Command(ID_FILTER); });
     Bench::Print("Show/filter_off", filterOff, FRAME_MS);
+  }
+
+  // --- saving and opening the week ---
+  if (part("file")) {
+    struct Folder {
+      std::string path = [] {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "vrx-week-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) std::abort();
+        return tmpl;
+      }();
+      ~Folder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+      }
+    } folder;
+    const std::string file = folder.path + "/woche.kdl", plainFile = folder.path + "/stdio.kdl";
+    int fileRounds = std::min(b.rounds, 7);
+    std::swap(b.rounds, fileRounds);
+    const Figures save = b.Time(
+        nullptr, [&] { b.frame->WriteWorkFile(file); }, false);
+    // The plain way: fprintf line by line, synced as the safe write is.
+    const Figures plain = b.Time(
+        nullptr,
+        [&] {
+          FILE* f = std::fopen(plainFile.c_str(), "wb");
+          const Storage& w = b.frame->m_recordings[0];
+          for (int i = 0; i < w.GetSampleCount(); ++i)
+            std::fprintf(f, "%f %f %f %f\r\n", w.GetTime()[static_cast<size_t>(i)], w.GetFlow()[static_cast<size_t>(i)],
+                         w.GetPressure()[static_cast<size_t>(i)], w.GetVolume()[static_cast<size_t>(i)]);
+          std::fflush(f);
+          fsync(fileno(f));
+          std::fclose(f);
+        },
+        false);
+    // As before: the same writer, formatting and writing line by line on one thread.
+    const Figures oneThread = b.Time(
+        nullptr,
+        [&] {
+          SafeFileWriter out(plainFile);
+          for (const Storage& w : b.frame->m_recordings)
+            for (int i = 0; i < w.GetSampleCount(); ++i) {
+              const auto k = static_cast<size_t>(i);
+              out.WriteNumberLine({w.GetTime()[k], w.GetFlow()[k], w.GetPressure()[k], w.GetVolume()[k]}, {6, 6, 6, 6},
+                                  ' ');
+            }
+          benchmark::DoNotOptimize(out.Finish());
+        },
+        false);
+    Bench::Print("File/save_week", save, 500, &plain, "fprintf of the sample lines, synced");
+    Bench::Print("File/save_week", save, 500, &oneThread, "formatting and writing on one thread");
+    const Figures parse = b.Time(
+        nullptr, [&] { benchmark::DoNotOptimize(::ReadWorkFile(file).ok); }, false);
+    Bench::Print("File/open_parse", parse, 0);
+    const Figures open = b.Time(nullptr, [&] { b.frame->ReadWorkFile(file); });
+    Bench::Print("File/open_whole", open, 0);
+    WorkFileReadResult parsed;
+    const Figures after = b.Time([&] { parsed = ::ReadWorkFile(file); },
+                                 [&] { b.frame->m_recordings.Replace(std::move(parsed.recordings), file, true); });
+    Bench::Print("File/open_after_parse", after, FRAME_MS);
+    std::swap(b.rounds, fileRounds);
   }
 
   // --- zoom, pan and wheel ---

@@ -2,13 +2,9 @@
 // timer stopped, so only what a benchmark does talks to the simulated logger.
 #pragma once
 
-#include <wx/filefn.h>
-#include <wx/filename.h>
+#include <wx/string.h>
 
-#include <filesystem>
-#include <string>
-#include <system_error>
-
+#include "BenchSupport.h"
 #include "app/MainFrame.h"
 
 namespace bench {
@@ -16,22 +12,9 @@ namespace bench {
 // The settings folder of this run, removed with what the window wrote there when the
 // program ends.
 inline const wxString& SettingsFolder() {
-  struct Folder {
-    wxString path = [] {
-      const wxString dir = wxFileName::CreateTempFileName("vrx-bench");
-      wxRemoveFile(dir);
-      wxFileName::Mkdir(dir);
-      return dir;
-    }();
-    std::string native = std::string(path.fn_str());
-    // By the C++ library: wx may be shut down by then.
-    ~Folder() {
-      std::error_code ignored;
-      std::filesystem::remove_all(native, ignored);
-    }
-  };
-  static const Folder folder;
-  return folder.path;
+  static const TempFolder folder;
+  static const wxString path = wxString::FromUTF8(folder.path);
+  return path;
 }
 
 inline MainFrame* OpenMainFrame() {

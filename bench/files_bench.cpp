@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "CsvExport.h"
 #include "LoggerMemory.h"
 #include "Storage.h"
@@ -27,21 +28,9 @@ using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
-// The folder of this run's files, removed with everything in it when the program ends (the
-// files of a week's work file are hundreds of megabytes).
+// The folder of this run's files, removed when the program ends.
 const std::string& Dir() {
-  struct Folder {
-    std::string path = [] {
-      std::string tmpl = (std::filesystem::temp_directory_path() / "vrx-bench-XXXXXX").string();
-      if (!mkdtemp(tmpl.data())) std::abort();
-      return tmpl;
-    }();
-    ~Folder() {
-      std::error_code ignored;
-      std::filesystem::remove_all(path, ignored);
-    }
-  };
-  static const Folder folder;
+  static const bench::TempFolder folder;
   return folder.path;
 }
 

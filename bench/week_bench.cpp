@@ -44,6 +44,7 @@
 #include "BenchSupport.h"
 #include "BenchWindow.h"
 #include "GuiBench.h"
+#include "WeekRecording.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "exchange/SafeFile.h"
@@ -52,24 +53,7 @@
 
 namespace {
 
-constexpr int WEEK = 7 * 24 * 36000;
 constexpr double FRAME_MS = 16.0, PAINT_MS = 8.0;
-
-// A week of live reading as the logger delivers it: taps opened and closed, noise on flow and
-// pressure, long stretches without flow.
-Storage MakeWeek() {
-  Storage s("09/03/2016 08:05:30", 100, 1, false);
-  s.SetPressureScaling(104, 2, 15, 'b');
-  s.SetTitle("Woche");
-  std::mt19937 rng(3);
-  int level = 0;
-  for (int i = 0; i < WEEK; ++i) {
-    if (i % 9000 == 0) level = rng() % 3 ? 0 : 200 + static_cast<int>(rng() % 2000);
-    const int flow = level ? level + static_cast<int>(rng() % 40) : 0;
-    s.AddSample(flow, 300 + static_cast<int>(rng() % 60) - (level ? 80 : 0));
-  }
-  return s;
-}
 
 Storage MakeSmall() {
   Storage s("10/03/2016 09:00:00", 1000, 1, false);
@@ -200,7 +184,8 @@ int main(int argc, char** argv) {
   b.Command(ID_VIEW_PRESSURE);  // flow, pressure on the right
   {
     std::vector<Storage> set;
-    set.push_back(MakeWeek());
+    set.push_back(bench::WeekOfLiveReading());
+    set.back().SetTitle("Woche");
     set.push_back(MakeSmall());
     b.frame->m_recordings.Replace(std::move(set), "", true);
   }
@@ -242,17 +227,7 @@ int main(int argc, char** argv) {
 
   // --- saving and opening the week ---
   if (part("file")) {
-    struct Folder {
-      std::string path = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "vrx-week-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        return tmpl;
-      }();
-      ~Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-      }
-    } folder;
+    const bench::TempFolder folder;
     const std::string file = folder.path + "/woche.kdl", plainFile = folder.path + "/stdio.kdl";
     int fileRounds = std::min(b.rounds, 7);
     std::swap(b.rounds, fileRounds);

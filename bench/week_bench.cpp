@@ -21,7 +21,7 @@
 // Runs under xvfb-run:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/week_bench
 #include <gtk/gtk.h>
-#include <stdlib.h>
+#include <time.h>
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/dataview.h>
@@ -64,8 +64,14 @@ Storage MakeSmall() {
 }
 
 struct Figures {
-  std::vector<double> wall, cpu;
+  std::vector<double> wall, cpu, process;  // process: the CPU of all threads, where it is taken
 };
+
+double ProcessCpuMs() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 struct Bench {
   MainFrame* frame = nullptr;
@@ -93,11 +99,27 @@ struct Bench {
     return f;
   }
 
+  // Each round runs every action once, in turn, so that all of them see the same load.
+  std::vector<Figures> TimeInTurn(const std::vector<std::function<void()>>& actions) {
+    std::vector<Figures> f(actions.size());
+    for (int r = 0; r < rounds; ++r)
+      for (std::size_t a = 0; a < actions.size(); ++a) {
+        const double c0 = bench::ThreadCpuMs(), p0 = ProcessCpuMs();
+        const auto t0 = bench::Clock::now();
+        actions[a]();
+        f[a].wall.push_back(bench::MsSince(t0));
+        f[a].cpu.push_back(bench::ThreadCpuMs() - c0);
+        f[a].process.push_back(ProcessCpuMs() - p0);
+      }
+    return f;
+  }
+
   static void Print(const std::string& name, const Figures& f, double limit, const Figures* plain = nullptr,
                     const char* plainName = nullptr) {
     const double wall = bench::Median(f.wall), cpu = bench::Median(f.cpu);
     std::printf("%-26s %8.2f ms wall (CPU %7.2f ms, worst wall %7.2f)", name.c_str(), wall, cpu,
                 *std::max_element(f.wall.begin(), f.wall.end()));
+    if (!f.process.empty()) std::printf(" all threads' CPU %7.2f ms", bench::Median(f.process));
     if (limit > 0) std::printf("  limit %4.0f ms", limit);
     if (plain) {
       const double p = bench::Median(plain->wall);
@@ -231,38 +253,33 @@ int main(int argc, char** argv) {
     const std::string file = folder.path + "/woche.kdl", plainFile = folder.path + "/stdio.kdl";
     int fileRounds = std::min(b.rounds, 7);
     std::swap(b.rounds, fileRounds);
-    const Figures save = b.Time(
-        nullptr, [&] { b.frame->WriteWorkFile(file); }, false);
+    const Storage& week = b.frame->m_recordings[0];
+    const auto save = [&] { b.frame->WriteWorkFile(file); };
     // The plain way: fprintf line by line, synced as the safe write is.
-    const Figures plain = b.Time(
-        nullptr,
-        [&] {
-          FILE* f = std::fopen(plainFile.c_str(), "wb");
-          const Storage& w = b.frame->m_recordings[0];
-          for (int i = 0; i < w.GetSampleCount(); ++i)
-            std::fprintf(f, "%f %f %f %f\r\n", w.GetTime()[static_cast<size_t>(i)], w.GetFlow()[static_cast<size_t>(i)],
-                         w.GetPressure()[static_cast<size_t>(i)], w.GetVolume()[static_cast<size_t>(i)]);
-          std::fflush(f);
-          fsync(fileno(f));
-          std::fclose(f);
-        },
-        false);
+    const auto stdio = [&] {
+      FILE* f = std::fopen(plainFile.c_str(), "wb");
+      for (int i = 0; i < week.GetSampleCount(); ++i) {
+        const auto k = static_cast<size_t>(i);
+        std::fprintf(f, "%f %f %f %f\r\n", week.GetTime()[k], week.GetFlow()[k], week.GetPressure()[k],
+                     week.GetVolume()[k]);
+      }
+      std::fflush(f);
+      fsync(fileno(f));
+      std::fclose(f);
+    };
     // As before: the same writer, formatting and writing line by line on one thread.
-    const Figures oneThread = b.Time(
-        nullptr,
-        [&] {
-          SafeFileWriter out(plainFile);
-          for (const Storage& w : b.frame->m_recordings)
-            for (int i = 0; i < w.GetSampleCount(); ++i) {
-              const auto k = static_cast<size_t>(i);
-              out.WriteNumberLine({w.GetTime()[k], w.GetFlow()[k], w.GetPressure()[k], w.GetVolume()[k]}, {6, 6, 6, 6},
-                                  ' ');
-            }
-          benchmark::DoNotOptimize(out.Finish());
-        },
-        false);
-    Bench::Print("File/save_week", save, 500, &plain, "fprintf of the sample lines, synced");
-    Bench::Print("File/save_week", save, 500, &oneThread, "formatting and writing on one thread");
+    const auto oneThread = [&] {
+      SafeFileWriter out(plainFile);
+      for (int i = 0; i < week.GetSampleCount(); ++i) {
+        const auto k = static_cast<size_t>(i);
+        out.WriteNumberLine({week.GetTime()[k], week.GetFlow()[k], week.GetPressure()[k], week.GetVolume()[k]},
+                            {6, 6, 6, 6}, ' ');
+      }
+      benchmark::DoNotOptimize(out.Finish());
+    };
+    const std::vector<Figures> saves = b.TimeInTurn({save, oneThread, stdio});
+    Bench::Print("File/save_week", saves[0], 500, &saves[2], "fprintf of the sample lines, synced");
+    Bench::Print("File/save_week", saves[0], 500, &saves[1], "formatting and writing on one thread");
     const Figures parse = b.Time(
         nullptr, [&] { benchmark::DoNotOptimize(::ReadWorkFile(file).ok); }, false);
     Bench::Print("File/open_parse", parse, 0);

@@ -137,25 +137,50 @@ void MainFrame::LoadShownRecording() {
   m_seriesOnlyGrew = false;
   static const std::vector<float> none;
   const Storage* rec = index >= 0 ? &m_recordings[static_cast<size_t>(index)] : nullptr;
-  const std::vector<float>& time = rec ? rec->GetTime() : none;
   // The curves read the recording's own arrays (a week of live samples is too much to hold
-  // twice). Whatever changes the set notifies, and every notification comes here before
-  // anything draws, so the curves never read arrays that have moved or gone. A live tick only
-  // appended to the recording already on show: the curves look at the new samples only.
-  // While the filter is on they read its smoothed copies; the measured series stay as they are.
-  for (auto [series, values] : {std::pair{m_flowSeries.get(), rec ? &rec->ShownFlow() : &none},
-                                std::pair{m_volumeSeries.get(), rec ? &rec->ShownVolume() : &none},
-                                std::pair{m_pressureSeries.get(), rec ? &rec->ShownPressure() : &none}}) {
-    if (extend)
-      series->ExtendView(time, *values);
-    else
-      series->ViewPoints(time, *values);
+  // twice), with the summaries the recording keeps of them, so that no sample is looked at
+  // here (after a live tick, only the new ones, once). Whatever changes the set notifies, and
+  // every notification comes here before anything draws, so the curves never read arrays that
+  // have moved or gone. While the filter is on they read its smoothed copies (and their
+  // summaries); the measured series stay as they are.
+  if (rec) {
+    using B = SeriesBounds;
+    const std::vector<float>& time = rec->GetTime();
+    const plotcore::ArraySummary& timeSummary = rec->Summary(B::TIME);
+    const auto view = [&](auto& series, const std::vector<float>& values, B::Series which) {
+      if (extend)
+        series.ExtendView(time, values, timeSummary, rec->Summary(which));
+      else
+        series.ViewPoints(time, values, timeSummary, rec->Summary(which));
+    };
+    view(*m_flowSeries, rec->ShownFlow(), B::FLOW);
+    view(*m_volumeSeries, rec->ShownVolume(), B::VOLUME);
+    view(*m_pressureSeries, rec->ShownPressure(), B::PRESSURE);
+    view(*m_pressureSeriesRight, rec->ShownPressure(), B::PRESSURE);
+  } else {
+    for (auto* series : {m_flowSeries.get(), m_volumeSeries.get(), m_pressureSeries.get()})
+      series->ViewPoints(none, none);
+    m_pressureSeriesRight->ViewPoints(none, none);
   }
-  if (extend)
-    m_pressureSeriesRight->ExtendView(time, rec->ShownPressure());
-  else
-    m_pressureSeriesRight->ViewPoints(time, rec ? rec->ShownPressure() : none);
 
+  const bool newRecording = index != m_lastMarkedRecording || !rec;
+  if (newRecording)
+    for (mpLayer* series : std::initializer_list<mpLayer*>{m_flowSeries.get(), m_volumeSeries.get(),
+                                                           m_pressureSeries.get(), m_pressureSeriesRight.get()})
+      series->SetHasMarker(false);
+  if (newRecording) m_lastMarkedRecording = index;
+  ApplyUnitLabels(index);
+  LoadShownTexts();
+  // Readouts of a measurement belong to the recording it was made on: another recording's
+  // displays start blank; the same one's show its marked points' values as now drawn.
+  if (!extend) RefreshMeasuredReadouts();
+}
+
+// Title, subtitle and footnote of the recording on show, and a fit. A new title or text
+// comes here alone: the curves stay as they are.
+void MainFrame::LoadShownTexts() {
+  const int index = m_recordings.Shown();
+  const Storage* rec = index >= 0 ? &m_recordings[static_cast<size_t>(index)] : nullptr;
   const wxString title =
       rec ? wxString::FromUTF8(ShownTitle(rec->GetTitle()) + " " + ShownDateTime(rec->GetDateTime())) : wxString();
   const wxString subtitle = rec ? wxString::FromUTF8(rec->GetInfo()) : wxString();
@@ -168,19 +193,12 @@ void MainFrame::LoadShownRecording() {
     const wxString mark = wxString::Format(Tr("geglättet, %d Punkte"), rec->FilterPoints());
     footnote = footnote.empty() ? mark : mark + wxString::FromUTF8(" – ") + footnote;
   }
-  const bool newRecording = index != m_lastMarkedRecording || !rec;
   for (mpLayer* series : std::initializer_list<mpLayer*>{m_flowSeries.get(), m_volumeSeries.get(),
                                                          m_pressureSeries.get(), m_pressureSeriesRight.get()}) {
     series->SetName(title);
     series->SetSubtitle(subtitle);
-    if (newRecording) series->SetHasMarker(false);
     series->SetFootnote(footnote);
   }
-  if (newRecording) m_lastMarkedRecording = index;
-  ApplyUnitLabels(index);
-  // Readouts of a measurement belong to the recording it was made on: another recording's
-  // displays start blank; the same one's show its marked points' values as now drawn.
-  if (!extend) RefreshMeasuredReadouts();
   m_plot->UpdateView();
   m_plot->Fit();
 }

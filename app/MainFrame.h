@@ -66,6 +66,7 @@ class MainFrame : public wxFrame {
   void ShowRecording(int index);
   // Loads the recording on show into the curves, title and readouts; an empty plot for none.
   void LoadShownRecording();
+  void LoadShownTexts();
   void OnViewFlow(wxCommandEvent& event);
   void OnViewVolume(wxCommandEvent& event);
   void OnViewPressure(wxCommandEvent& event);

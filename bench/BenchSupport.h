@@ -5,11 +5,16 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <stdlib.h>
 #include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <vector>
 
 namespace bench {
@@ -33,6 +38,23 @@ inline size_t HeapInUse() {
   const struct mallinfo2 m = mallinfo2();
   return m.uordblks + m.hblkhd;
 }
+
+// A folder of its own under the system's temporary folder, removed with everything in it when
+// this goes (a week's work file is hundreds of megabytes).
+struct TempFolder {
+  std::string path = [] {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "vrx-bench-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) std::abort();
+    return tmpl;
+  }();
+  TempFolder() = default;
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
 
 inline double Median(std::vector<double> v) {
   if (v.empty()) return 0;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "CsvExport.h"
 #include "LoggerMemory.h"
 #include "Storage.h"
@@ -25,18 +26,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Since(Clock::time_point t0) {
-  return std::chrono::duration<double>(Clock::now() - t0).count();
-}
+double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
+// The folder of this run's files, removed when the program ends.
 const std::string& Dir() {
-  static const std::string dir = [] {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "vrx-bench-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) std::abort();
-    std::atexit([] { std::filesystem::remove_all(Dir()); });
-    return tmpl;
-  }();
-  return dir;
+  static const bench::TempFolder folder;
+  return folder.path;
 }
 
 std::string ReadAll(const std::string& path) {
@@ -54,28 +49,24 @@ std::vector<Storage> MakeSet(int recordings, int totalSamples) {
     s.SetTitle("Speicher");
     s.SetSerialNumber(1234);
     const int samples = totalSamples / recordings + (r < totalSamples % recordings);
-    for (int i = 0; i < samples; ++i)
-      s.AddSample(static_cast<int>(rng() % 400), 104 + static_cast<int>(rng() % 900));
+    for (int i = 0; i < samples; ++i) s.AddSample(static_cast<int>(rng() % 400), 104 + static_cast<int>(rng() % 900));
     set.push_back(std::move(s));
   }
   return set;
 }
 
-void StdioWriteWorkFile(const std::vector<Storage>& set, const std::string& path,
-                        bool sync = false) {
+void StdioWriteWorkFile(const std::vector<Storage>& set, const std::string& path, bool sync = false) {
   FILE* f = std::fopen(path.c_str(), "wb");
   std::fprintf(f, "%d\r\n%d\r\n", 430000, static_cast<int>(set.size()));
   for (const Storage& s : set) {
     std::fprintf(f, "%s\r\n%s\r\n%s\r\n%d\r\n%d\r\n%d\r\n%d\r\n%d\r\n%d\r\n", s.GetTitle().c_str(),
-                 s.GetDateTime().c_str(), s.GetInfo().c_str(), s.GetSerialNumber(),
-                 s.GetIntervalMs(), s.GetPressureUnit(), s.GetFlowUnitLitres(),
-                 s.GetSpareFlag() ? 1 : 0, s.GetSampleCount());
+                 s.GetDateTime().c_str(), s.GetInfo().c_str(), s.GetSerialNumber(), s.GetIntervalMs(),
+                 s.GetPressureUnit(), s.GetFlowUnitLitres(), s.GetSpareFlag() ? 1 : 0, s.GetSampleCount());
     const float* t = s.GetTime().data();
     const float* q = s.GetFlow().data();
     const float* p = s.GetPressure().data();
     const float* v = s.GetVolume().data();
-    for (int i = 0; i < s.GetSampleCount(); ++i)
-      std::fprintf(f, "%f %f %f %f\r\n", t[i], q[i], p[i], v[i]);
+    for (int i = 0; i < s.GetSampleCount(); ++i) std::fprintf(f, "%f %f %f %f\r\n", t[i], q[i], p[i], v[i]);
   }
   // As durable as the safe write, for a like-for-like figure.
   if (sync && (std::fflush(f) != 0 || fsync(fileno(f)) != 0)) std::abort();
@@ -91,10 +82,8 @@ std::vector<Storage> StdioReadWorkFile(const std::string& path) {
   char title[200], date[200], info[200];
   for (int r = 0; r < count; ++r) {
     int serial, interval, unit, flowUnit, spare, n;
-    if (!std::fgets(title, sizeof title, f) || !std::fgets(date, sizeof date, f) ||
-        !std::fgets(info, sizeof info, f) ||
-        std::fscanf(f, "%d\n%d\n%d\n%d\n%d\n%d\n", &serial, &interval, &unit, &flowUnit, &spare,
-                    &n) != 6)
+    if (!std::fgets(title, sizeof title, f) || !std::fgets(date, sizeof date, f) || !std::fgets(info, sizeof info, f) ||
+        std::fscanf(f, "%d\n%d\n%d\n%d\n%d\n%d\n", &serial, &interval, &unit, &flowUnit, &spare, &n) != 6)
       std::abort();
     Storage& s = set.emplace_back(date, interval, flowUnit, spare != 0);
     s.SetTitle(title);
@@ -116,18 +105,16 @@ void StdioWriteCsv(const Storage& s, const std::string& path) {
   const char* flow = CsvFlowUnit(s.GetFlowUnitLitres());
   const char* volume = CsvVolumeUnit(s.GetFlowUnitLitres());
   const char* pressure = CsvPressureUnit(s.GetPressureUnit());
-  std::fprintf(f, "File Name,%s\r\nTitle,%s %s\r\nInformation,%s\r\n", path.c_str(),
-               s.GetTitle().c_str(), s.GetDateTime().c_str(), s.GetInfo().c_str());
-  std::fprintf(f, "Flow Measurement,%s,%s\r\nPressure Measurement,%s,%s\r\n",
-               s.GetFlowMeasurement().c_str(), flow, s.GetPressureMeasurement().c_str(), pressure);
-  std::fprintf(f, "Zeit (s), Durchfluss (%s), Volumen (%s), Druck (%s)\r\n", flow, volume,
-               pressure);
+  std::fprintf(f, "File Name,%s\r\nTitle,%s %s\r\nInformation,%s\r\n", path.c_str(), s.GetTitle().c_str(),
+               s.GetDateTime().c_str(), s.GetInfo().c_str());
+  std::fprintf(f, "Flow Measurement,%s,%s\r\nPressure Measurement,%s,%s\r\n", s.GetFlowMeasurement().c_str(), flow,
+               s.GetPressureMeasurement().c_str(), pressure);
+  std::fprintf(f, "Zeit (s), Durchfluss (%s), Volumen (%s), Druck (%s)\r\n", flow, volume, pressure);
   const float* t = s.GetTime().data();
   const float* q = s.GetFlow().data();
   const float* p = s.GetPressure().data();
   const float* v = s.GetVolume().data();
-  for (int i = 0; i < s.GetSampleCount(); ++i)
-    std::fprintf(f, "%.2f,%.0f,%.0f,%.2f\r\n", t[i], q[i], v[i], p[i]);
+  for (int i = 0; i < s.GetSampleCount(); ++i) std::fprintf(f, "%.2f,%.0f,%.0f,%.2f\r\n", t[i], q[i], v[i], p[i]);
   std::fclose(f);
 }
 
@@ -183,8 +170,7 @@ void ReadWorkFileBench(benchmark::State& state, int recordings, int totalSamples
   const std::vector<Storage> ref = StdioReadWorkFile(path);
   for (size_t k = 0; k < ref.size(); ++k)
     if (!r.ok || r.recordings[k].GetFlow() != ref[k].GetFlow() ||
-        r.recordings[k].GetPressure() != ref[k].GetPressure() ||
-        r.recordings[k].GetVolume() != ref[k].GetVolume())
+        r.recordings[k].GetPressure() != ref[k].GetPressure() || r.recordings[k].GetVolume() != ref[k].GetVolume())
       state.SkipWithError("values differ from fscanf");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(std::filesystem::file_size(path)));
@@ -206,8 +192,7 @@ void BM_WriteCsv_1M(benchmark::State& state) {
           {{"stdio", [&] { StdioWriteCsv(rec, plain); }}});
   // The first line names the file itself; the rest must match.
   const std::string a = ReadAll(mine), b = ReadAll(plain);
-  if (a.substr(a.find('\n')) != b.substr(b.find('\n')))
-    state.SkipWithError("output differs from fprintf");
+  if (a.substr(a.find('\n')) != b.substr(b.find('\n'))) state.SkipWithError("output differs from fprintf");
 }
 
 void BM_DecodeFullLoggerMemory(benchmark::State& state) {

@@ -10,26 +10,12 @@
 
 #include "BenchSupport.h"
 #include "Storage.h"
+#include "WeekRecording.h"
 
 namespace {
 
-constexpr int WEEK = 7 * 24 * 36000;
-
-// A live recording as the logger delivers it: taps opened and closed, noise on flow and
-// pressure, long stretches of no flow.
 const Storage& Week() {
-  static const Storage rec = [] {
-    Storage s("09/03/2016 08:05:30", 100, 1, false);
-    s.SetPressureScaling(104, 2, 15, 'b');
-    std::mt19937 rng(3);
-    int level = 0;
-    for (int i = 0; i < WEEK; ++i) {
-      if (i % 9000 == 0) level = rng() % 3 ? 0 : 200 + static_cast<int>(rng() % 2000);
-      const int flow = level ? level + static_cast<int>(rng() % 40) : 0;
-      s.AddSample(flow, 300 + static_cast<int>(rng() % 60) - (level ? 80 : 0));
-    }
-    return s;
-  }();
+  static const Storage rec = bench::WeekOfLiveReading();
   return rec;
 }
 

@@ -232,8 +232,25 @@ void BM_Crosshair(benchmark::State& state, bool cached) {
   state.counters["samples"] = static_cast<double>(n);
 }
 
-wxImage Render(const Recording& r, bool everyPoint, wxAntialiasMode mode, bool dots = false, bool distinct = false) {
+// Zoomed by `steps` wheel steps and moved to the start (where < 0), the middle (0) or the end
+// (where > 0) of the recording; 0 steps keeps the fitted view.
+struct Placement {
+  int steps = 0, where = 0;
+};
+
+void Place(mpWindow* plot, const Placement& at) {
+  if (at.steps == 0) return;
+  for (int s = 0; s < at.steps; ++s) plot->ZoomInStep();
+  const plotcore::ViewState& v = plot->GetView();
+  const double half = WIDTH / 2.0 / v.m_pxPerUnitX;
+  const double x = at.where < 0 ? v.m_minX + half : at.where > 0 ? v.m_maxX - half : (v.m_minX + v.m_maxX) / 2;
+  plot->SetCentre(x, v.m_centreY, v.m_centreY2);
+}
+
+wxImage Render(const Recording& r, bool everyPoint, wxAntialiasMode mode, bool dots = false, bool distinct = false,
+               Placement at = {}) {
   View v(r, everyPoint, mode, dots, distinct);
+  Place(v.plot, at);
   wxBitmap bmp(WIDTH, HEIGHT);
   {
     wxMemoryDC dc(bmp);
@@ -379,6 +396,24 @@ int main(int argc, char** argv) {
       antialiased.SaveFile("/tmp/plot_bench_every_point_aa.png", wxBITMAP_TYPE_PNG);
       DiffImage(reduced, sameMode).SaveFile("/tmp/plot_bench_diff.png", wxBITMAP_TYPE_PNG);
     }
+  }
+  if (compare) {
+    // Zoomed in by 2, 8 and 22 wheel steps at the start, middle and end, lines and points:
+    // columns leave the box, most points lie beside it.
+    const Recording& r = Recordings()[static_cast<std::size_t>(POINTS_SIZE)];
+    for (int steps : {2, 8, 22})
+      for (int where : {-1, 0, 1})
+        for (bool dots : {false, true}) {
+          const Placement at{steps, where};
+          const wxImage mine = Render(r, false, wxANTIALIAS_NONE, dots, false, at);
+          const wxImage every = Render(r, true, wxANTIALIAS_NONE, dots, false, at);
+          std::printf("%8ld samples, %s zoomed %2d steps at the %s: differing pixels vs every point aliased: %.3f %%\n",
+                      POINTS_SIZE, dots ? "points" : "lines ", steps,
+                      where < 0   ? "start "
+                      : where > 0 ? "end   "
+                                  : "middle",
+                      DifferingShare(mine, every));
+        }
   }
   {
     const std::string arg = std::to_string(POINTS_SIZE);

@@ -200,6 +200,11 @@ void SafeFileWriter::Fail(const std::string& what, int err) {
 }
 
 void SafeFileWriter::Write(std::string_view s) {
+  if (s.size() >= BUFFER_SIZE) {  // a big piece goes out as it is, not through the buffer
+    Flush();
+    if (Ok()) WriteAll(s.data(), s.size());
+    return;
+  }
   while (!s.empty()) {
     if (m_used == BUFFER_SIZE) Flush();
     if (!Ok()) return;
@@ -212,21 +217,21 @@ void SafeFileWriter::Write(std::string_view s) {
 
 void SafeFileWriter::Flush() {
   // After a failure the buffer is only recycled; Finish() reports the error.
-  if (Ok()) {
-    const char* p = m_buf.get();
-    size_t left = m_used;
-    while (left > 0) {
-      const ssize_t n = write(m_fd, p, left);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        Fail(m_target, errno);
-        break;
-      }
-      p += n;
-      left -= static_cast<size_t>(n);
-    }
-  }
+  if (Ok()) WriteAll(m_buf.get(), m_used);
   m_used = 0;
+}
+
+void SafeFileWriter::WriteAll(const char* p, size_t left) {
+  while (left > 0) {
+    const ssize_t n = write(m_fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(m_target, errno);
+      return;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
 }
 
 bool SafeFileWriter::Finish() {

@@ -21,6 +21,21 @@
 
 #include "NumberFormat.h"
 
+// Longest line FormatNumberLine writes.
+constexpr size_t NUMBER_LINE_MAX_CHARS = 4 * FIXED_MAX_CHARS + 8;
+
+// One line of four numbers, each as printf("%.*f") writes it with its decimals, `separator`
+// between them, CR LF at the end, at p; returns its end.
+inline char* FormatNumberLine(char* p, const float (&values)[4], const int (&decimals)[4], char separator) {
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) *p++ = separator;
+    p = FormatFixed(p, values[i], decimals[i]);
+  }
+  *p++ = '\r';
+  *p++ = '\n';
+  return p;
+}
+
 // Outcome of writing a file; message says what failed, for the user.
 struct FileWriteResult {
   bool ok = false;
@@ -50,14 +65,7 @@ class SafeFileWriter {
   // One line of four numbers, each as printf("%.*f") writes it with its decimals, `separator`
   // between them, CR LF at the end: the sample lines of work files and CSV exports.
   void WriteNumberLine(const float (&values)[4], const int (&decimals)[4], char separator) {
-    char* p = Reserve(4 * FIXED_MAX_CHARS + 8);
-    for (int i = 0; i < 4; ++i) {
-      if (i > 0) *p++ = separator;
-      p = FormatFixed(p, values[i], decimals[i]);
-    }
-    *p++ = '\r';
-    *p++ = '\n';
-    Commit(p);
+    Commit(FormatNumberLine(Reserve(NUMBER_LINE_MAX_CHARS), values, decimals, separator));
   }
 
   // Flushes, syncs, closes and renames over the target; false with Error() on failure.
@@ -68,6 +76,7 @@ class SafeFileWriter {
 
  private:
   void Flush();
+  void WriteAll(const char* p, size_t length);
   void Fail(const std::string& what, int err);
   void CopyThroughLink();
 

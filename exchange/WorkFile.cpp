@@ -5,9 +5,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "Cp1252.h"
 #include "FileErrors.h"
@@ -342,6 +349,90 @@ void WriteIntLine(SafeFileWriter& out, int32_t v) {
   out.Commit(p);
 }
 
+// The sample lines of a recording. A long one is formatted by helper threads a chunk at a
+// time while this thread writes the chunks formatted before, so that formatting (most of the
+// time) and writing overlap; the bytes are the same as formatting line after line.
+void WriteSampleLines(SafeFileWriter& out, const Storage& rec) {
+  const size_t n = static_cast<size_t>(rec.GetSampleCount());
+  const float* time = rec.GetTime().data();
+  const float* flow = rec.GetFlow().data();
+  const float* pressure = rec.GetPressure().data();
+  const float* volume = rec.GetVolume().data();
+  const auto format = [&](char* p, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i)
+      p = FormatNumberLine(p, {time[i], flow[i], pressure[i], volume[i]}, {6, 6, 6, 6}, ' ');
+    return p;
+  };
+  constexpr size_t CHUNK = 8192, SLOTS = 6;  // lines a chunk; chunks formatted ahead at most
+  const size_t chunks = (n + CHUNK - 1) / CHUNK;
+  const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, 2u);
+  const auto oneByOne = [&] {
+    for (size_t i = 0; i < n; ++i) out.Commit(format(out.Reserve(NUMBER_LINE_MAX_CHARS), i, i + 1));
+  };
+  if (chunks < 8) {
+    oneByOne();
+    return;
+  }
+  struct Slot {
+    std::unique_ptr<char[]> text{new char[CHUNK * NUMBER_LINE_MAX_CHARS]};
+    size_t length = 0;
+    size_t chunk = SIZE_MAX;  // the chunk it holds, once formatted
+  };
+  std::array<Slot, SLOTS> slots;
+  std::mutex lock;
+  std::condition_variable changed;
+  size_t written = 0;  // chunks written: slot k % SLOTS is free for chunk k once written > k - SLOTS
+  bool stop = false;
+  const auto helper = [&](size_t first) {
+    for (size_t k = first; k < chunks; k += helpers) {
+      Slot& slot = slots[k % SLOTS];
+      {
+        std::unique_lock<std::mutex> l(lock);
+        changed.wait(l, [&] { return stop || written + SLOTS > k; });
+        if (stop) return;
+      }
+      const size_t from = k * CHUNK;
+      char* end = format(slot.text.get(), from, std::min(n, from + CHUNK));
+      {
+        std::lock_guard<std::mutex> l(lock);
+        slot.length = static_cast<size_t>(end - slot.text.get());
+        slot.chunk = k;
+      }
+      changed.notify_all();
+    }
+  };
+  std::vector<std::thread> threads;
+  const auto finish = [&] {
+    {
+      std::lock_guard<std::mutex> l(lock);
+      stop = true;
+    }
+    changed.notify_all();
+    for (std::thread& t : threads) t.join();
+  };
+  try {
+    for (unsigned h = 0; h < helpers; ++h) threads.emplace_back(helper, h);
+  } catch (const std::system_error&) {  // no thread to be had: nothing is written yet
+    finish();
+    oneByOne();
+    return;
+  }
+  for (size_t k = 0; k < chunks && out.Ok(); ++k) {
+    const Slot& slot = slots[k % SLOTS];
+    {
+      std::unique_lock<std::mutex> l(lock);
+      changed.wait(l, [&] { return slot.chunk == k; });
+    }
+    out.Write(std::string_view(slot.text.get(), slot.length));
+    {
+      std::lock_guard<std::mutex> l(lock);
+      written = k + 1;
+    }
+    changed.notify_all();
+  }
+  finish();
+}
+
 }  // namespace
 
 FileWriteResult WriteWorkFile(const std::string& path, std::span<const Storage> recordings) {
@@ -385,13 +476,8 @@ FileWriteResult WriteWorkFile(const std::string& path, std::span<const Storage> 
     WriteIntLine(out, static_cast<unsigned char>(rec.GetPressureUnit()));
     WriteIntLine(out, rec.GetFlowUnitLitres());
     WriteIntLine(out, rec.GetSpareFlag() ? 1 : 0);
-    const int n = rec.GetSampleCount();
-    WriteIntLine(out, n);
-    const float* time = rec.GetTime().data();
-    const float* flow = rec.GetFlow().data();
-    const float* pressure = rec.GetPressure().data();
-    const float* volume = rec.GetVolume().data();
-    for (int i = 0; i < n; ++i) out.WriteNumberLine({time[i], flow[i], pressure[i], volume[i]}, {6, 6, 6, 6}, ' ');
+    WriteIntLine(out, rec.GetSampleCount());
+    WriteSampleLines(out, rec);
   }
   if (!out.Finish()) {
     result.message = CannotSaveText(path, out.ErrorNumber());

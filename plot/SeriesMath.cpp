@@ -43,6 +43,7 @@ bool FiniteRange(const float* v, std::size_t n, float& lo, float& hi) {
 
 void SeriesPoints::Clear() {
   m_ranges.Clear();
+  m_rangesInUse = &m_ranges;
   m_xs = m_ys = nullptr;
   m_count = 0;
   m_cursor = 0;
@@ -101,6 +102,39 @@ void SeriesPoints::ExtendView(const std::vector<float>& xs, const std::vector<fl
   Grew(from);
 }
 
+void SeriesPoints::ViewPoints(const std::vector<float>& xs, const std::vector<float>& ys, const ArraySummary& xSummary,
+                              const ArraySummary& ySummary) {
+  if (xSummary.count != xs.size() || ySummary.count != ys.size() || xs.size() != ys.size()) {
+    ViewPoints(xs, ys);
+    return;
+  }
+  Clear();
+  std::vector<float>().swap(m_ownXs);
+  std::vector<float>().swap(m_ownYs);
+  m_viewing = true;
+  m_xs = xs.data();
+  m_ys = ys.data();
+  m_count = xs.size();
+  m_xSorted = xSummary.sorted;
+  m_haveX = xSummary.finite;
+  m_haveY = ySummary.finite;
+  if (m_haveX) {
+    m_boundMinX = xSummary.lo;
+    m_boundMaxX = xSummary.hi;
+  }
+  if (m_haveY) {
+    m_boundMinY = ySummary.lo;
+    m_boundMaxY = ySummary.hi;
+  }
+  m_rangesInUse = &ySummary.ranges;
+}
+
+void SeriesPoints::ExtendView(const std::vector<float>& xs, const std::vector<float>& ys, const ArraySummary& xSummary,
+                              const ArraySummary& ySummary) {
+  // The summaries hold everything already: viewing afresh costs nothing.
+  ViewPoints(xs, ys, xSummary, ySummary);
+}
+
 void SeriesPoints::ViewNothing() {
   static const std::vector<float> none;
   ViewPoints(none, none);
@@ -109,6 +143,10 @@ void SeriesPoints::ViewNothing() {
 void SeriesPoints::Grew(std::size_t from) {
   const std::size_t n = m_count;
   if (n <= from) return;
+  if (m_rangesInUse != &m_ranges) {  // a summary's ranges: ours start from nothing
+    m_ranges.Clear();
+    m_rangesInUse = &m_ranges;
+  }
   m_ranges.Grow(m_ys, n);
 
   // Sortedness of the whole: the old part's, and the new part's including the seam.
@@ -383,6 +421,21 @@ std::size_t ColumnEnd(const FxOf& fxOf, std::size_t i, std::size_t n, int column
   return hi;
 }
 
+// The first k in [0, n) with beyond(fxOf(k)), or n, for x that never decreases and a
+// condition that holds from some point on.
+template <class FxOf, class Beyond>
+std::size_t FirstAtOrBeyond(const FxOf& fxOf, std::size_t n, const Beyond& beyond) {
+  std::size_t lo = 0, hi = n;
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (beyond(fxOf(mid)))
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  return lo;
+}
+
 template <class T>
 void ReduceLineT(const T* xs, const T* ys, std::size_t n, const PixelMapping& map, const ClipBox& clip, bool xSorted,
                  const BlockRanges* ranges, std::vector<Segment>& out) {
@@ -396,8 +449,7 @@ void ReduceLineT(const T* xs, const T* ys, std::size_t n, const PixelMapping& ma
   auto fyOf = [&](double y) { return (cy - y) * sy; };
 
   // One point, every case.
-  auto step = [&](std::size_t k) {
-    const double fx = fxOf(k), fy = fyOf(static_cast<double>(ys[k]));
+  auto stepAt = [&](double fx, double fy) {
     if (!std::isfinite(fx) || !std::isfinite(fy)) {
       line.End();
       havePrev = false;
@@ -424,16 +476,22 @@ void ReduceLineT(const T* xs, const T* ys, std::size_t n, const PixelMapping& ma
     py = fy;
     pcode = code;
   };
+  auto step = [&](std::size_t k) { stepAt(fxOf(k), fyOf(static_cast<double>(ys[k]))); };
 
   // With x sorted, the points of one pixel column are found by search and only their y is
-  // scanned: a million points cost a few thousand searches and one pass over y.
+  // scanned: a million points cost a few thousand searches and one pass over y (less with the
+  // block ranges). Of the points left and right of the box, only the last before it and the
+  // first after it can draw anything (a segment between two points beyond one side is left
+  // out), so the rest are never looked at.
   const bool byColumn = xSorted && sx > 0;
-  std::size_t i = 0;
-  while (i < n) {
-    if (!(line.m_active && pcode == 0)) {
-      step(i++);
-      continue;
-    }
+  std::size_t i = 0, stop = n;
+  if (byColumn) {
+    const std::size_t first = FirstAtOrBeyond(fxOf, n, [left](double f) { return f >= left; });
+    const std::size_t after = FirstAtOrBeyond(fxOf, n, [right](double f) { return f > right; });
+    i = first > 0 ? first - 1 : 0;
+    stop = after < n ? after + 1 : n;
+  }
+  while (i < stop) {
     if (byColumn) {
       const double f0 = fxOf(i);
       if (!(f0 >= left && f0 <= right)) {
@@ -441,13 +499,21 @@ void ReduceLineT(const T* xs, const T* ys, std::size_t n, const PixelMapping& ma
         continue;
       }
       const int column = static_cast<int>(f0);
-      const std::size_t end = ColumnEnd(fxOf, i, n, column);
+      const std::size_t end = ColumnEnd(fxOf, i, stop, column);
+      if (end - i <= 4) {
+        while (i < end) step(i++);
+        continue;
+      }
       T ymin, ymax;
       bool gap;
       RangeOf(ys, i, end, ranges, ymin, ymax, gap);
       const double fa = fyOf(static_cast<double>(ymax)), fb = fyOf(static_cast<double>(ymin));
+      if (gap || !std::isfinite(fa) || !std::isfinite(fb)) {
+        while (i < end) step(i++);  // a gap breaks the line inside the column: point by point
+        continue;
+      }
       const double fyLo = std::min(fa, fb), fyHi = std::max(fa, fb);
-      if (!gap && fyLo >= top && fyHi <= bottom) {
+      if (line.m_active && pcode == 0 && fyLo >= top && fyHi <= bottom) {
         const double fyLast = fyOf(static_cast<double>(ys[end - 1]));
         line.LineTo({column, static_cast<int>(fyOf(static_cast<double>(ys[i])))});
         line.m_min = std::min(line.m_min, static_cast<int>(fyLo));
@@ -455,10 +521,21 @@ void ReduceLineT(const T* xs, const T* ys, std::size_t n, const PixelMapping& ma
         line.m_last = static_cast<int>(fyLast);
         px = fxOf(end - 1);
         py = fyLast;
-        i = end;
       } else {
-        while (i < end) step(i++);  // leaves the box or has a gap: point by point
+        // Leaves the box (or the line starts here). Every segment inside one column is
+        // vertical, so the first point, the highest, the lowest and the last cover the pixels
+        // all of them cover; what lies beyond the box is clipped, as it would be point by
+        // point.
+        step(i);
+        stepAt(f0, fa);
+        stepAt(f0, fb);
+        step(end - 1);
       }
+      i = end;
+      continue;
+    }
+    if (!(line.m_active && pcode == 0)) {
+      step(i++);
       continue;
     }
     // Unsorted: points inside the box continuing a line, with the column run in registers
@@ -491,35 +568,156 @@ void ReduceLineT(const T* xs, const T* ys, std::size_t n, const PixelMapping& ma
   line.End();
 }
 
+// The row a y value falls in, as the box and the mapping give it.
+struct RowMapping {
+  RowMapping(const PixelMapping& map, const ClipBox& clip)
+      : cy(map.centreY),
+        sy(map.pxPerUnitY),
+        top(clip.top),
+        bottom(clip.bottom),
+        h(static_cast<long>(bottom) - top + 1) {
+    // In float the row comes out as in double except within the float's error of a row's
+    // edge: a few units in the last place of the centre's and the rows' pixels, taken
+    // sixteen times over. Where that is no small part of a pixel (a deep zoom), double it is.
+    tolerance = (std::fabs(cy) * std::fabs(sy) + std::fabs(static_cast<double>(top)) +
+                 std::fabs(static_cast<double>(bottom)) + 2.0) *
+                std::ldexp(1.0, -20);
+    useFloat = tolerance < 0.125 && std::isfinite(tolerance);
+  }
+  // Whether every row that values in [lo, hi] can fall in is marked already (or none is in
+  // the box): then such values add no dot.
+  bool Covered(float lo, float hi, const unsigned char* marks) const {
+    const double fa = (cy - static_cast<double>(hi)) * sy, fb = (cy - static_cast<double>(lo)) * sy;
+    const double from = std::max(std::min(fa, fb), static_cast<double>(top));
+    const double to = std::min(std::max(fa, fb), static_cast<double>(bottom));
+    if (!(from <= to)) return !(from != from || to != to);  // NaN: not known
+    const long r0 = static_cast<long>(static_cast<int>(from)) - top, r1 = static_cast<long>(static_cast<int>(to)) - top;
+    return std::memchr(marks + r0, 0, static_cast<std::size_t>(r1 - r0 + 1)) == nullptr;
+  }
+  // The row of y counted from the top, or h (the spare row) outside the box or for NaN.
+  long RowOf(double y) const {
+    const double fy = (cy - y) * sy;
+    const bool inside = fy >= top && fy <= bottom;
+    // Inside the box, so within int range: the cast is ToPixel's.
+    return inside ? static_cast<long>(static_cast<int>(fy)) - top : h;
+  }
+  double cy, sy;
+  int top, bottom;
+  long h;
+  double tolerance;
+  bool useFloat;
+};
+
+// Marks the rows of ys[i .. end) (the spare one for points outside the box).
+template <class T>
+void MarkRows(const T* ys, std::size_t i, std::size_t end, const RowMapping& m, unsigned char* marks) {
+  for (; i < end; ++i) marks[static_cast<std::size_t>(m.RowOf(static_cast<double>(ys[i])))] = 1;
+}
+
+// Four at a time in float: point mode passes over every visible point at each paint. A value
+// whose float row lies within the tolerance of a row's edge takes the double's row.
+inline void MarkRows(const float* ys, std::size_t i, std::size_t end, const RowMapping& m, unsigned char* marks) {
+  typedef float f4 __attribute__((vector_size(16)));
+  typedef int i4 __attribute__((vector_size(16)));
+  if (m.useFloat) {
+    const float cy = static_cast<float>(m.cy), sy = static_cast<float>(m.sy), tol = static_cast<float>(m.tolerance);
+    const f4 cyv = {cy, cy, cy, cy}, syv = {sy, sy, sy, sy}, tolv = {tol, tol, tol, tol};
+    const f4 one = {1, 1, 1, 1};
+    const float top = static_cast<float>(m.top), bottom = static_cast<float>(m.bottom);
+    const f4 topv = {top, top, top, top}, bottomv = {bottom, bottom, bottom, bottom};
+    const i4 topi = {m.top, m.top, m.top, m.top};
+    const int spare = static_cast<int>(m.h);
+    const i4 sparev = {spare, spare, spare, spare};
+    const f4 half = {0.5f, 0.5f, 0.5f, 0.5f}, edge = half - tolv;
+    const f4 nearTop = topv - one, nearBottom = bottomv + one;
+    const auto rowsOf = [&](f4 y, i4& near) {
+      const f4 fy = (cyv - y) * syv;
+      const i4 r = __builtin_convertvector(fy, i4);  // truncates, as the cast does
+      const f4 d = fy - __builtin_convertvector(r, f4);
+      // |d| within the tolerance of 0 or 1: a row's edge. Only near the box, so that far
+      // values (whose cast means nothing) never come here.
+      const f4 ad = d < 0 ? -d : d;
+      const f4 fromMiddle = ad < half ? half - ad : ad - half;
+      near = (fromMiddle > edge) & (fy >= nearTop) & (fy <= nearBottom);
+      const i4 inside = (fy >= topv) & (fy <= bottomv) & ~near;  // false for NaN
+      return inside ? r - topi : sparev;
+    };
+    for (; i + 8 <= end; i += 8) {
+      f4 y0, y1;
+      std::memcpy(&y0, ys + i, sizeof y0);
+      std::memcpy(&y1, ys + i + 4, sizeof y1);
+      i4 near0, near1;
+      const i4 row0 = rowsOf(y0, near0), row1 = rowsOf(y1, near1);
+      marks[static_cast<std::size_t>(row0[0])] = 1;
+      marks[static_cast<std::size_t>(row0[1])] = 1;
+      marks[static_cast<std::size_t>(row0[2])] = 1;
+      marks[static_cast<std::size_t>(row0[3])] = 1;
+      marks[static_cast<std::size_t>(row1[0])] = 1;
+      marks[static_cast<std::size_t>(row1[1])] = 1;
+      marks[static_cast<std::size_t>(row1[2])] = 1;
+      marks[static_cast<std::size_t>(row1[3])] = 1;
+      const i4 near = near0 | near1;
+      if (near[0] | near[1] | near[2] | near[3])
+        for (std::size_t k = 0; k < 8; ++k)
+          marks[static_cast<std::size_t>(m.RowOf(static_cast<double>(ys[i + k])))] = 1;
+    }
+  }
+  for (; i < end; ++i) marks[static_cast<std::size_t>(m.RowOf(static_cast<double>(ys[i])))] = 1;
+}
+
+// MarkRows over a column's points, leaving out the whole blocks whose range holds only rows
+// marked already: in a dense column most blocks add nothing after the first few, and are not
+// read at all.
+template <class T>
+void MarkColumn(const T* ys, std::size_t i, std::size_t end, const RowMapping& m, unsigned char* marks,
+                const BlockRanges*) {
+  MarkRows(ys, i, end, m, marks);
+}
+
+template <>
+void MarkColumn<float>(const float* ys, std::size_t i, std::size_t end, const RowMapping& m, unsigned char* marks,
+                       const BlockRanges* ranges) {
+  constexpr std::size_t B = BlockRanges::BLOCK;
+  const std::size_t b0 = (i + B - 1) / B;
+  const std::size_t b1 = ranges ? std::min(end / B, ranges->lo.size()) : 0;
+  if (b0 >= b1) {
+    MarkRows(ys, i, end, m, marks);
+    return;
+  }
+  MarkRows(ys, i, b0 * B, m, marks);
+  for (std::size_t b = b0; b < b1; ++b) {
+    const float lo = ranges->lo[b], hi = ranges->hi[b];
+    if (lo == lo && m.Covered(lo, hi, marks)) continue;  // a NaN lo: the block holds one
+    MarkRows(ys, b * B, (b + 1) * B, m, marks);
+  }
+  MarkRows(ys, b1 * B, end, m, marks);
+}
+
 // With x sorted, a column at a time: its points mark their rows in a column of bytes without
 // a branch each, and the marked pixels are read off top to bottom. The same pixels as the
 // general way, in another order.
 template <class T>
 void ReduceDotsByColumn(const T* xs, const T* ys, std::size_t n, const PixelMapping& map, const ClipBox& clip,
-                        std::vector<PixelPoint>& out) {
+                        const BlockRanges* ranges, std::vector<PixelPoint>& out) {
   const long h = static_cast<long>(clip.bottom) - clip.top + 1;
   static thread_local std::vector<unsigned char> marks;
   marks.assign(static_cast<std::size_t>(h) + 1, 0);  // the last one takes the points outside
-  const double cx = map.centreX, sx = map.pxPerUnitX, cy = map.centreY, sy = map.pxPerUnitY;
-  const double left = clip.left, right = clip.right, top = clip.top, bottom = clip.bottom;
+  const double cx = map.centreX, sx = map.pxPerUnitX;
+  const double left = clip.left, right = clip.right;
+  const RowMapping rows(map, clip);
   const auto fxOf = [&](std::size_t k) { return (static_cast<double>(xs[k]) - cx) * sx; };
-  for (std::size_t i = 0; i < n;) {
+  // Only the points inside the box's columns are looked at.
+  const std::size_t stop = FirstAtOrBeyond(fxOf, n, [right](double f) { return f > right; });
+  for (std::size_t i = FirstAtOrBeyond(fxOf, n, [left](double f) { return f >= left; }); i < stop;) {
     const double f0 = fxOf(i);
     if (!(f0 >= left && f0 <= right)) {
       ++i;
       continue;
     }
     const int column = static_cast<int>(f0);
-    const std::size_t end = ColumnEnd(fxOf, i, n, column);
-    // The rightmost column also holds points just beyond the box's edge (x truncates).
-    const bool edge = column == clip.right;
-    for (; i < end; ++i) {
-      const double fy = (cy - static_cast<double>(ys[i])) * sy;
-      const bool inside = fy >= top && fy <= bottom && (!edge || fxOf(i) <= right);
-      // Inside the box, so within int range: the cast is ToPixel's. NaN goes to the spare row.
-      const long row = inside ? static_cast<long>(static_cast<int>(fy)) - clip.top : h;
-      marks[static_cast<std::size_t>(row)] = 1;
-    }
+    const std::size_t end = ColumnEnd(fxOf, i, stop, column);
+    MarkColumn(ys, i, end, rows, marks.data(), ranges);
+    i = end;
     for (long row = 0; row < h; ++row) {
       if (!marks[static_cast<std::size_t>(row)]) continue;
       marks[static_cast<std::size_t>(row)] = 0;
@@ -530,12 +728,12 @@ void ReduceDotsByColumn(const T* xs, const T* ys, std::size_t n, const PixelMapp
 
 template <class T>
 void ReduceDotsT(const T* xs, const T* ys, std::size_t n, const PixelMapping& map, const ClipBox& clip,
-                 std::vector<PixelPoint>& out, bool xSorted) {
+                 std::vector<PixelPoint>& out, bool xSorted, const BlockRanges* ranges) {
   const long w = static_cast<long>(clip.right) - clip.left + 1;
   const long h = static_cast<long>(clip.bottom) - clip.top + 1;
   if (w <= 0 || h <= 0) return;
   if (xSorted && map.pxPerUnitX > 0) {
-    ReduceDotsByColumn(xs, ys, n, map, clip, out);
+    ReduceDotsByColumn(xs, ys, n, map, clip, ranges, out);
     return;
   }
   // One byte per pixel of the box: each dot is drawn once, in the order first seen.
@@ -582,6 +780,36 @@ void BlockRanges::Grow(const float* ys, std::size_t n) {
   }
 }
 
+void ArraySummary::Grow(const float* v, std::size_t n) {
+  if (n <= count) return;
+  const std::size_t from = count, seam = from > 0 ? from - 1 : 0;
+  sorted = sorted && IsSorted(v + seam, n - seam);
+  // The finite range from the block ranges where a block is all finite (both of its ends
+  // are), from the values elsewhere: one pass over the values in all.
+  const std::size_t firstNew = ranges.lo.size();
+  ranges.Grow(v, n);
+  const auto widen = [this](float a, float b) {
+    lo = finite ? std::min(lo, a) : a;
+    hi = finite ? std::max(hi, b) : b;
+    finite = true;
+  };
+  const auto scan = [&](std::size_t a, std::size_t b) {
+    float l, h;
+    if (a < b && FiniteRange(v + a, b - a, l, h)) widen(l, h);
+  };
+  // Blocks completed now may hold values counted before: counting them again changes nothing.
+  constexpr std::size_t B = BlockRanges::BLOCK;
+  for (std::size_t k = firstNew; k < ranges.lo.size(); ++k) {
+    const float l = ranges.lo[k], h = ranges.hi[k];
+    if (std::isfinite(l) && std::isfinite(h))
+      widen(l, h);
+    else
+      scan(k * B, (k + 1) * B);
+  }
+  scan(std::max(from, ranges.lo.size() * B), n);
+  count = n;
+}
+
 bool IsSorted(const float* xs, std::size_t n) {
   if (n > 0 && xs[0] != xs[0]) return false;
   // A chunk at a time without a branch per value, so that the loop runs four values a step.
@@ -594,12 +822,12 @@ bool IsSorted(const float* xs, std::size_t n) {
   return true;
 }
 void ReduceDots(const float* xs, const float* ys, std::size_t n, const PixelMapping& map, const ClipBox& clip,
-                std::vector<PixelPoint>& out, bool xSorted) {
-  ReduceDotsT(xs, ys, n, map, clip, out, xSorted);
+                std::vector<PixelPoint>& out, bool xSorted, const BlockRanges* ranges) {
+  ReduceDotsT(xs, ys, n, map, clip, out, xSorted, ranges);
 }
 void ReduceDots(const double* xs, const double* ys, std::size_t n, const PixelMapping& map, const ClipBox& clip,
                 std::vector<PixelPoint>& out) {
-  ReduceDotsT(xs, ys, n, map, clip, out, false);
+  ReduceDotsT(xs, ys, n, map, clip, out, false, static_cast<const BlockRanges*>(nullptr));
 }
 
 void StampRuns(const std::vector<PixelPoint>& dots, const std::vector<PixelPoint>& stamp, std::vector<PixelRun>& out) {

@@ -24,6 +24,20 @@ struct BlockRanges {
   void Grow(const float* ys, std::size_t n);
 };
 
+// What drawing needs to know of one array: the range of its finite values, whether it never
+// decreases (and holds no NaN), and its block ranges. Made once, and grown as the array grows,
+// by whoever keeps the array (a recording), so that showing it looks at no value.
+struct ArraySummary {
+  std::size_t count = 0;  // values summarised
+  float lo = 0, hi = 0;   // of the finite ones, when `finite`
+  bool finite = false;
+  bool sorted = true;
+  BlockRanges ranges;
+  void Clear() { *this = ArraySummary(); }
+  // Takes in v[count .. n); the first count values must not have changed.
+  void Grow(const float* v, std::size_t n);
+};
+
 // Points of the vector-backed series; the series classes inherit it. The points are read
 // through m_xs / m_ys (m_count of them): either the series' own copy (SetPoints) or the
 // caller's arrays (ViewPoints), which a long recording needs: a copy would double its memory
@@ -36,7 +50,8 @@ struct SeriesPoints {
   double m_boundMinX = -1.0, m_boundMaxX = 1.0, m_boundMinY = -1.0, m_boundMaxY = 1.0;
   bool m_xSorted = true;                  // x never decreases (and has no NaN): drawing may search columns
   bool m_haveX = false, m_haveY = false;  // the bounds come from data
-  BlockRanges m_ranges;                   // of the y values
+  BlockRanges m_ranges;                   // of the y values, unless a summary's are used
+  const BlockRanges* m_rangesInUse = &m_ranges;
 
   // Copies the points. Vectors of unequal length are cut to the shorter one, so no point is
   // ever read past the end of y. Bounds cover the finite values only (a NaN or infinity from a
@@ -62,6 +77,15 @@ struct SeriesPoints {
   void ExtendView(std::vector<float>&&, const std::vector<float>&) = delete;
   void ExtendView(const std::vector<float>&, std::vector<float>&&) = delete;
   void ExtendView(std::vector<float>&&, std::vector<float>&&) = delete;
+  // The same with the arrays' summaries, which the caller keeps up to date and in place as
+  // long as the arrays: no value is looked at. Summaries of another length than the arrays
+  // are not used.
+  void ViewPoints(const std::vector<float>& xs, const std::vector<float>& ys, const ArraySummary& xSummary,
+                  const ArraySummary& ySummary);
+  void ViewPoints(std::vector<float>&&, std::vector<float>&&, const ArraySummary&, const ArraySummary&) = delete;
+  void ExtendView(const std::vector<float>& xs, const std::vector<float>& ys, const ArraySummary& xSummary,
+                  const ArraySummary& ySummary);
+  void ExtendView(std::vector<float>&&, std::vector<float>&&, const ArraySummary&, const ArraySummary&) = delete;
   // No points, and nothing of the caller's is read any more.
   void ViewNothing();
   bool IsView() const { return m_viewing; }
@@ -122,9 +146,10 @@ void ReduceLine(const double* xs, const double* ys, std::size_t n, const PixelMa
 bool IsSorted(const float* xs, std::size_t n);
 
 // The pixels of the points inside the clip box, each once (drawing a dot twice changes
-// nothing), in the order first seen; with xSorted (see IsSorted) column by column instead.
+// nothing), in the order first seen; with xSorted (see IsSorted) column by column instead,
+// where the block ranges of ys, if given, spare reading blocks that add no pixel.
 void ReduceDots(const float* xs, const float* ys, std::size_t n, const PixelMapping& map, const ClipBox& clip,
-                std::vector<PixelPoint>& out, bool xSorted = false);
+                std::vector<PixelPoint>& out, bool xSorted = false, const BlockRanges* ranges = nullptr);
 void ReduceDots(const double* xs, const double* ys, std::size_t n, const PixelMapping& map, const ClipBox& clip,
                 std::vector<PixelPoint>& out);
 

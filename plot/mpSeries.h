@@ -103,6 +103,16 @@ class mpVectorCurve : public Curve, protected plotcore::SeriesPoints {
   void ExtendView(std::vector<float>&&, const std::vector<float>&) = delete;
   void ExtendView(const std::vector<float>&, std::vector<float>&&) = delete;
   void ExtendView(std::vector<float>&&, std::vector<float>&&) = delete;
+  // The same with the arrays' summaries (see plotcore::SeriesPoints::ViewPoints).
+  void ViewPoints(const std::vector<float>& xs, const std::vector<float>& ys, const plotcore::ArraySummary& xSummary,
+                  const plotcore::ArraySummary& ySummary) {
+    plotcore::SeriesPoints::ViewPoints(xs, ys, xSummary, ySummary);
+    this->RefreshMarker();
+  }
+  void ExtendView(const std::vector<float>& xs, const std::vector<float>& ys, const plotcore::ArraySummary& xSummary,
+                  const plotcore::ArraySummary& ySummary) {
+    plotcore::SeriesPoints::ExtendView(xs, ys, xSummary, ySummary);
+  }
   void ViewNothing() { plotcore::SeriesPoints::ViewNothing(); }
   bool IsView() const { return plotcore::SeriesPoints::IsView(); }
 
@@ -119,7 +129,7 @@ class mpVectorCurve : public Curve, protected plotcore::SeriesPoints {
   const float* RawXs() const override { return m_xs; }
   const float* RawYs() const override { return m_ys; }
   bool RawSorted() const override { return m_xSorted; }
-  const plotcore::BlockRanges* RawRanges() const override { return &m_ranges; }
+  const plotcore::BlockRanges* RawRanges() const override { return m_rangesInUse; }
 };
 
 class mpFXYVector : public mpVectorCurve<mpFXY> {

@@ -15,7 +15,10 @@ void MainFrame::OnRecordingsChanged(unsigned changes) {
     RefreshRecordingList();  // also highlights the row on show
   else if (changes & C::SHOWN)
     SyncListSelection();
-  if (changes & (C::ROWS | C::TEXTS | C::SHOWN | C::SAMPLES)) LoadShownRecording();
+  if (changes & (C::ROWS | C::SHOWN | C::SAMPLES))
+    LoadShownRecording();
+  else if (changes & C::TEXTS)
+    LoadShownTexts();  // no sample changed: the curves stay
   if (changes & (C::ROWS | C::SAVED)) UpdateTitle();
 }
 

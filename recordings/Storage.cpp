@@ -11,12 +11,8 @@
 // recording's samples.
 static_assert(std::is_nothrow_move_constructible_v<Storage>);
 
-Storage::Storage(const std::string& dateTime, int32_t intervalMs, int32_t flowUnitLitres,
-                 bool spareFlag)
-    : m_spareFlag(spareFlag),
-      m_flowUnitLitres(flowUnitLitres),
-      m_intervalMs(intervalMs),
-      m_dateTime(dateTime) {}
+Storage::Storage(const std::string& dateTime, int32_t intervalMs, int32_t flowUnitLitres, bool spareFlag)
+    : m_spareFlag(spareFlag), m_flowUnitLitres(flowUnitLitres), m_intervalMs(intervalMs), m_dateTime(dateTime) {}
 
 void Storage::SetPressureScaling(uint8_t zero, uint8_t rough, uint8_t fine, char unit) {
   m_pressureZero = zero;
@@ -39,8 +35,7 @@ void Storage::AddSample(int32_t flowRaw, int32_t pressureRaw) {
   float pressure = gain > 0 ? static_cast<float>(d) / gain : 0.0f;
   if (m_pressureUnit == 'b') pressure = static_cast<float>(pressure / 14.504);
 
-  m_volumeTotal =
-      static_cast<float>(m_volumeTotal + static_cast<double>(m_intervalMs) * flow / 60000.0);
+  m_volumeTotal = static_cast<float>(m_volumeTotal + static_cast<double>(m_intervalMs) * flow / 60000.0);
 
   AppendSample(time, flow, pressure, m_volumeTotal);
 }
@@ -77,6 +72,24 @@ void Storage::SetSamples(std::vector<float> time, std::vector<float> flow, std::
   m_volume = std::move(volume);
   m_smoothFlow = m_smoothPressure = m_smoothVolume = {};
   m_filtered = false;
+  // New arrays are summarised at once, so that showing them later looks at no sample.
+  m_bounds.Forget();
+  for (SeriesBounds::Series series :
+       {SeriesBounds::TIME, SeriesBounds::FLOW, SeriesBounds::PRESSURE, SeriesBounds::VOLUME})
+    Summary(series);
+}
+
+const plotcore::ArraySummary& Storage::Summary(SeriesBounds::Series series) const {
+  switch (series) {
+    case SeriesBounds::FLOW:
+      return m_bounds.Of(series, ShownFlow());
+    case SeriesBounds::PRESSURE:
+      return m_bounds.Of(series, ShownPressure());
+    case SeriesBounds::VOLUME:
+      return m_bounds.Of(series, ShownVolume());
+    default:
+      return m_bounds.Of(SeriesBounds::TIME, m_time);
+  }
 }
 
 void Storage::ReserveSamples(size_t n) {
@@ -229,6 +242,7 @@ void SmoothInPlace(std::vector<float>& a, std::vector<float>& b, std::vector<flo
 
 void Storage::ApplyFilter(bool on, int32_t halfWidth) {
   if (on && !m_filtered) {
+    m_bounds.SetAside();  // the curves show the copies now: their summaries come when asked
     ResetSmoothedGrowth();
     m_smoothFlow = m_flow;
     m_smoothVolume = m_volume;
@@ -238,6 +252,7 @@ void Storage::ApplyFilter(bool on, int32_t halfWidth) {
     m_filtered = true;
   } else if (!on && m_filtered) {
     // The copies' room goes back at once: a week of samples holds 72 MB in them.
+    m_bounds.TakeBack();
     ResetSmoothedGrowth();
     m_smoothFlow = m_smoothPressure = m_smoothVolume = {};
     m_filterHalfWidth = 0;

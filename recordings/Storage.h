@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SeriesBounds.h"
 #include "SteadyGrowth.h"
 
 class Storage {
@@ -93,6 +94,10 @@ class Storage {
   int32_t GetSerialNumber() const { return m_serialNumber; }
   void SetSerialNumber(int32_t serial) { m_serialNumber = serial; }
 
+  // What drawing needs to know of a series (its range, order and block ranges), kept with it:
+  // only samples added since the last call are looked at.
+  const plotcore::ArraySummary& Summary(SeriesBounds::Series series) const;
+
   // Lets a reader that knows the sample count size the series once.
   void ReserveSamples(size_t n);
   // Replaces every sample at once, as AppendSample of each would (the time base and running
@@ -133,4 +138,6 @@ class Storage {
   std::array<SteadyGrowth, SERIES> m_growth;
   void ResetGrowth();
   void ResetSmoothedGrowth();
+
+  mutable SeriesBounds m_bounds;  // summaries of the series, brought up to date when asked
 };

@@ -618,6 +618,11 @@ TEST(PlotReduction, ColoursTheSamePixelsAsDrawingEveryPoint) {
   noisy("dense", 100000, 0.001f, {5000, 400.0 / 9000, 20, 8}, 7919, 5003, 0);
   // Thousands of points per column: whole blocks of them are read from their ranges.
   noisy("very dense", 300000, 0.0001f, {15000, 100.0 / 30000, 20, 8}, 37117, 50021, 70001);
+  // Zoomed in: most points lie left or right of the view, and columns reach beyond its top and
+  // bottom or lie wholly above or below it (with whole blocks inside the column, too).
+  noisy("zoomed", 100000, 0.001f, {3000, 400.0 / 1500, 22, 40}, 7919, 5003, 0);
+  noisy("zoomed, partly below", 100000, 0.001f, {6000, 400.0 / 1500, 27, 20}, 7919, 5003, 9973);
+  noisy("very dense, zoomed", 300000, 0.0001f, {15000, 100.0 / 30000, 20, 30}, 37117, 50021, 70001);
   {  // slow steps: runs of equal x, flat stretches along one row
     Case c{"steps", {}, {}, {100, 2, 0, 4}};
     for (int i = 0; i < 4000; ++i) {
@@ -659,7 +664,7 @@ TEST(PlotReduction, ColoursTheSamePixelsAsDrawingEveryPoint) {
     }
   }
   EXPECT_TRUE(IsSorted(cases[0].xs.data(), cases[0].xs.size()));
-  EXPECT_FALSE(IsSorted(cases[4].xs.data(), cases[4].xs.size()));
+  EXPECT_FALSE(IsSorted(cases[7].xs.data(), cases[7].xs.size()));
 }
 
 TEST(PlotReduction, AMillionPointsBecomeAboutTwoSegmentsPerColumn) {
@@ -711,12 +716,27 @@ TEST(PlotReduction, DotsAreTheVisiblePixelsEachOnce) {
     tx.push_back(i * 0.01f - 300);
     ty.push_back(i % 4999 == 0 ? NaN : 60 * std::sin(i * 0.0003f) + 8 * noise(rng));
   }
+  // Values on and one float beside the rows' edges, where a row computed in float could
+  // differ from the double's.
+  for (int i = 0; i < 20000; ++i) {
+    tx.push_back(1700 + i * 0.01f);
+    const float y = static_cast<float>(i % 401) * 0.25f - 50.0f + 0.1f * static_cast<float>(i % 7 == 0);
+    ty.push_back(i % 3 == 0 ? y : std::nextafter(y, i % 3 == 1 ? 100.0f : -100.0f));
+  }
   ASSERT_TRUE(IsSorted(tx.data(), tx.size()));
-  for (const PixelMapping& m : {PixelMapping{700, 0.2, 0, 1.5}, PixelMapping{0, 3, 10, 0.8}}) {
+  SeriesPoints series;
+  series.ViewPoints(tx, ty);
+  for (const PixelMapping& m :
+       {PixelMapping{700, 0.2, 0, 1.5}, PixelMapping{0, 3, 10, 0.8}, PixelMapping{1800, 3, 0, 4},
+        PixelMapping{1800, 3, 0.1, 4}, PixelMapping{1000, 0.05, 0, 1.5}}) {
     std::vector<PixelPoint> general, byColumn;
     ReduceDots(tx.data(), ty.data(), tx.size(), m, VIEW, general);
     ReduceDots(tx.data(), ty.data(), tx.size(), m, VIEW, byColumn, true);
     EXPECT_GT(general.size(), 1000u);
+    // With the block ranges, blocks that add no pixel are left out: the same pixels.
+    std::vector<PixelPoint> byBlock;
+    ReduceDots(tx.data(), ty.data(), tx.size(), m, VIEW, byBlock, true, &series.m_ranges);
+    EXPECT_EQ(byBlock, byColumn);
     const auto pixels = [](const std::vector<PixelPoint>& dots) {
       std::set<std::pair<int, int>> out;
       for (const PixelPoint& p : dots) out.insert({p.x, p.y});

@@ -93,7 +93,9 @@ TEST(WorkFile, OutputIsByteIdenticalToStdio) {
     s.SetTitle("Aufnahme " + std::to_string(r));
     s.SetInfo(r ? "Info" : "");
     s.SetSerialNumber(r * 1000);
-    for (int i = 0; i < 3000; ++i) s.AppendSample(value(rng), value(rng), value(rng), value(rng));
+    // The first is long enough for its lines to be formatted on helper threads.
+    const int n = r == 0 ? 70000 : 3000;
+    for (int i = 0; i < n; ++i) s.AppendSample(value(rng), value(rng), value(rng), value(rng));
     set.push_back(s);
   }
   set.back().AppendSample(1e30f, -0.0f, 3.4e38f, 1e-30f);

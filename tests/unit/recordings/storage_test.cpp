@@ -21,8 +21,7 @@ std::string Printed(float v) {
 
 Storage WithFlow(const std::vector<float>& flow) {
   Storage s("1/01/2020 0:00:00", 1000, 1, false);
-  for (size_t i = 0; i < flow.size(); ++i)
-    s.AppendSample(static_cast<float>(i), flow[i], flow[i] * 2, flow[i] * 3);
+  for (size_t i = 0; i < flow.size(); ++i) s.AppendSample(static_cast<float>(i), flow[i], flow[i] * 2, flow[i] * 3);
   return s;
 }
 
@@ -339,4 +338,66 @@ TEST(Storage, LongRecordingGrowsInStepsAndKeepsEverySample) {
   EXPECT_EQ(s.GetFlow(), flow);
   s.ApplyFilter(false, 1);
   EXPECT_EQ(s.GetFlow(), flow);
+}
+
+// ---- summaries kept for drawing -----------------------------------------------------------
+
+namespace {
+
+// The summary as a fresh pass over the whole array gives it, by plain loops.
+void ExpectSummaryOf(const plotcore::ArraySummary& s, const std::vector<float>& v, const char* what) {
+  EXPECT_EQ(s.count, v.size()) << what;
+  bool finite = false, sorted = v.empty() || !std::isnan(v[0]);
+  float lo = 0, hi = 0;
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (i > 0 && !(v[i - 1] <= v[i])) sorted = false;
+    if (!std::isfinite(v[i])) continue;
+    lo = finite ? std::min(lo, v[i]) : v[i];
+    hi = finite ? std::max(hi, v[i]) : v[i];
+    finite = true;
+  }
+  EXPECT_EQ(s.finite, finite) << what;
+  if (finite) {
+    EXPECT_EQ(s.lo, lo) << what;
+    EXPECT_EQ(s.hi, hi) << what;
+  }
+  EXPECT_EQ(s.sorted, sorted) << what;
+  EXPECT_EQ(s.ranges.lo.size(), v.size() / plotcore::BlockRanges::BLOCK) << what;
+}
+
+void ExpectSummaries(const Storage& s, const char* when) {
+  ExpectSummaryOf(s.Summary(SeriesBounds::TIME), s.GetTime(), when);
+  ExpectSummaryOf(s.Summary(SeriesBounds::FLOW), s.GetFlow(), when);
+  ExpectSummaryOf(s.Summary(SeriesBounds::PRESSURE), s.GetPressure(), when);
+  ExpectSummaryOf(s.Summary(SeriesBounds::VOLUME), s.GetVolume(), when);
+}
+
+}  // namespace
+
+TEST(StorageSummary, FollowsTheSeriesThroughGrowthReplacementAndTheFilter) {
+  Storage s("01/02/2024 10:15:00", 100, 1, false);
+  s.SetPressureScaling(104, 2, 15, 'b');
+  ExpectSummaries(s, "empty");
+  for (int i = 0; i < 1000; ++i) s.AddSample(i % 300, 200 + i % 97);
+  ExpectSummaries(s, "grown");
+  // Live samples arrive a few at a time, some of them damaged; and a peak far beyond the rest.
+  for (int i = 0; i < 700; ++i) {
+    const float flow = i == 250 ? NAN : i == 400 ? INFINITY : i == 555 ? 1e6f : static_cast<float>(i % 50);
+    s.AppendSample(100.1f + 0.1f * static_cast<float>(i), flow, 2.5f, 7.0f);
+    if (i % 97 == 0) ExpectSummaries(s, "growing");
+  }
+  ExpectSummaries(s, "grown again");
+
+  s.ApplyFilter(true, 3);
+  ExpectSummaries(s, "filtered");
+  s.AddSample(5000, 1000);
+  s.ApplyFilter(false, 3);
+  ExpectSummaries(s, "unfiltered");
+
+  // New arrays: time running backwards once, and shorter than before.
+  s.SetSamples({1, 2, 1.5f, 3}, {4, 5, 6, 7}, {0, 0, 0, 0}, {1, 1, 1, 1});
+  ExpectSummaries(s, "replaced");
+  EXPECT_FALSE(s.Summary(SeriesBounds::TIME).sorted);
+  const Storage copy = s;
+  ExpectSummaries(copy, "copied");
 }

@@ -38,6 +38,16 @@ int CheckOutputs(CliEnv& env, const std::string& workFile, const std::string& cs
   return CLI_OK;
 }
 
+// Windows-1252 has no room for some characters of the texts: said before they become '?'.
+void WarnUnencodable(CliEnv& env, const std::vector<Storage>& recordings, const std::string& dir) {
+  for (const Storage& rec : recordings) {
+    const std::string lost = CsvUnencodableCharacters(dir, rec);
+    if (!lost.empty())
+      Say(env, "recording of " + rec.GetDateTime() +
+                   ": these characters cannot be written in a CSV file (Windows-1252) and become '?': " + lost);
+  }
+}
+
 int SaveWorkFile(CliEnv& env, const std::string& path, std::span<const Storage> recordings) {
   const FileWriteResult written = WriteWorkFile(path, recordings);
   if (written.ok) return CLI_OK;
@@ -88,6 +98,7 @@ int RunDownload(const Options& options, CliEnv& env) {
   Say(env, std::to_string(count) + (count == 1 ? " recording" : " recordings") + " (" +
                std::to_string(SampleCount(result.recordings)) + " samples) saved in " + path);
   if (!csvDir.empty()) {
+    WarnUnencodable(env, result.recordings, csvDir);
     if (const int code = WriteCsvFiles(env, result.recordings, csvDir)) return code;
     Say(env, std::to_string(count) + " CSV " + (count == 1 ? "file" : "files") + " written to " +
                  csvDir);
@@ -211,6 +222,7 @@ int RunExport(const Options& options, CliEnv& env) {
     return CLI_FILE_ERROR;
   }
   if (const int code = CheckOutputs(env, "", dir)) return code;
+  WarnUnencodable(env, read.recordings, dir);
   if (const int code = WriteCsvFiles(env, read.recordings, dir)) return code;
   const size_t count = read.recordings.size();
   Say(env,

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "SafeFile.h"
 #include "Storage.h"
@@ -23,8 +24,18 @@ std::string CsvHeading(int32_t flowUnitLitres, char pressureUnit);
 // ("1.00,25,0,6.89").
 std::string CsvSampleText(const Storage::Sample& sample);
 
+// A text (UTF-8) made safe as one field of a line separated by `separator`: control
+// characters (line breaks included, so a header keeps its lines) become blanks; a text
+// beginning with '=', '+', '-', '@', tab or CR gets a leading '\'' so no spreadsheet takes
+// it for a formula; a text holding the separator or '"' is quoted, inner quotes doubled.
+// Other texts stay as they are.
+std::string CsvField(std::string_view utf8, char separator);
+
+// The characters (UTF-8, each once, in order) of the file's texts that Windows-1252 cannot
+// hold: they are written as '?', so the user is told before the file is written.
+std::string CsvUnencodableCharacters(const std::string& path, const Storage& rec);
+
 // Writes the six header lines and one line per sample (the series as they stand, so
-// filtered while the filter is on). Texts go out in Windows-1252; characters it lacks
-// become '?', and line breaks inside a text become blanks so the header keeps its six
-// lines. The file is replaced only when all of it was written.
+// filtered while the filter is on). Texts go out as CsvField in Windows-1252; characters it
+// lacks become '?'. The file is replaced only when all of it was written.
 FileWriteResult WriteCsvFile(const std::string& path, const Storage& rec);

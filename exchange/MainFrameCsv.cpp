@@ -22,7 +22,16 @@ void MainFrame::OnExportCsv(wxCommandEvent&) {
   const wxString path = chosen.Contains(".csv") ? chosen : chosen + ".csv";
   // The dialog asked about the name as typed; the added extension may hit another file.
   if (!MayReplaceAddedName(this, chosen, path, caption)) return;
-  const FileWriteResult result = WriteCsvFile(DialogPathBytes(path), rec);
+  const std::string bytes = DialogPathBytes(path);
+  // Windows-1252 has no room for them: the user decides before they become '?'.
+  if (const std::string lost = CsvUnencodableCharacters(bytes, rec); !lost.empty()) {
+    const wxString question =
+        wxString::Format(Tr("Diese Zeichen kann eine CSV-Datei (Windows-1252) nicht aufnehmen, sie werden als "
+                            "„?“ geschrieben: %s\n\nTrotzdem exportieren?"),
+                         wxString::FromUTF8(lost));
+    if (wxMessageBox(question, caption, wxYES_NO | wxICON_QUESTION, this) != wxYES) return;
+  }
+  const FileWriteResult result = WriteCsvFile(bytes, rec);
   if (!result.ok) wxMessageBox(wxString::FromUTF8(result.message), "Message", wxOK | wxCENTRE, nullptr);
   else
     ConfirmInStatusLine(this, wxString::Format(Tr("Exportiert: %s"), wxFileName(path).GetFullName()));

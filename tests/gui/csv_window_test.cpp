@@ -58,6 +58,19 @@ TEST_F(CsvWindowTest, ExportsTheFocusedRecording) {
   EXPECT_TRUE(std::filesystem::exists(dir / "Küche.csv"));
 }
 
+TEST_F(CsvWindowTest, AsksBeforeCharactersBecomeQuestionMarks) {
+  OpenWithOne();
+  frame->m_recordings.SetTitle(0, "Küche 水 → Bad");
+  wxString message;
+  wxTEST_DIALOG(Command(ID_EXPORT_CSV, wxEVT_MENU), FileAnswer(PathIn("daten")),
+                MessageAnswer(wxID_NO, &message));
+  EXPECT_NE(message.find(wxString::FromUTF8(": 水→\n")), wxString::npos) << message;
+  EXPECT_FALSE(std::filesystem::exists(dir / "daten.csv"));
+
+  wxTEST_DIALOG(Command(ID_EXPORT_CSV, wxEVT_MENU), FileAnswer(PathIn("daten")), MessageAnswer(wxID_YES, nullptr));
+  EXPECT_NE(ReadBytes(dir / "daten.csv").find("Title,K\xFC" "che ? ? Bad 9/03/2016"), std::string::npos);
+}
+
 TEST_F(CsvWindowTest, CancelledOrRefusedWritesNothing) {
   OpenWithOne();
   wxTEST_DIALOG(Command(ID_EXPORT_CSV, wxEVT_MENU), FileAnswer("", wxID_CANCEL));

@@ -560,7 +560,7 @@ TEST_F(CliTest, ExportWritesTheWindowsCsvAndRefusesADamagedFile) {
     Storage& rec =
         set.emplace_back(i < 2 ? "9/03/2016 8:05:30" : "10/03/2016 9:00:00", 1000, 1, false);
     rec.SetPressureScaling(104, 2, 15, 'b');
-    rec.SetTitle(i == 0 ? "Küche" : "Speicher");
+    rec.SetTitle(i == 0 ? "Küche" : i == 1 ? "Speicher" : "Küche 水");
     for (int k = 0; k < 5 + i; ++k) rec.AddSample(60 + k, 319);
   }
   const std::string kdl = dir.File("set.kdl");
@@ -578,6 +578,12 @@ TEST_F(CliTest, ExportWritesTheWindowsCsvAndRefusesADamagedFile) {
     ASSERT_TRUE(WriteCsvFile(path, read[i]).ok);
     EXPECT_TRUE(ReadAll(path) == cliCsv) << path;
   }
+  // What Windows-1252 cannot hold is said, once, for the recording that has it.
+  EXPECT_NE(o.err.find("recording of 10/03/2016 9:00:00: these characters cannot be written in a CSV file "
+                       "(Windows-1252) and become '?': 水\n"),
+            std::string::npos)
+      << o;
+  EXPECT_EQ(o.err.find("9/03/2016 8:05:30:"), std::string::npos) << o;
 
   // Damaged: a sample line cut short. The line is named; nothing is exported.
   std::string text = ReadAll(kdl);

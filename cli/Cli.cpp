@@ -133,17 +133,26 @@ const std::vector<Command>& Commands() {
         HELP},
        RunSet},
       {"export",
-       "write the recordings of a work file as CSV files",
+       "write the recordings of a work file as CSV files or one spreadsheet table",
        "Usage: vrx-cli export FILE.kdl --csv DIR\n"
+       "       vrx-cli export FILE.kdl --format spreadsheet -o TABLE.csv [--decimal point|comma]\n"
        "\n"
        "Reads a work file and writes one CSV file per recording into DIR (made if it is\n"
        "missing), named after each recording's start as the window proposes. No logger is\n"
        "needed. A damaged work file is refused with the line where it goes wrong.\n"
        "\n"
+       "With --format spreadsheet all recordings go into one table for a spreadsheet: UTF-8,\n"
+       "one heading row, date and time, seconds, flow, volume, pressure at full precision,\n"
+       "whether the values are smoothed, and the title. Separator and decimal mark follow the\n"
+       "locale (';' and ',' where numbers have a decimal comma, ',' and '.' otherwise).\n"
+       "\n"
        "Options:\n"
-       "      --csv DIR   the directory for the CSV files (required)\n"
-       "  -h, --help      show this help\n",
-       {{"csv", 0, true}, HELP},
+       "      --csv DIR                  the directory for the CSV files\n"
+       "      --format csv|spreadsheet   one CSV file per recording (the default) or one table\n"
+       "  -o, --output TABLE.csv         the table to write (with --format spreadsheet)\n"
+       "      --decimal point|comma      the decimal mark of the table, whatever the locale\n"
+       "  -h, --help                     show this help\n",
+       {{"csv", 0, true}, {"format", 0, true}, {"output", 'o', true}, {"decimal", 0, true}, HELP},
        RunExport},
   };
   return commands;

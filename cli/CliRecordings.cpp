@@ -7,6 +7,7 @@
 #include "device/LiveBlock.h"
 #include "device/SettingsBlock.h"
 #include "exchange/CsvExport.h"
+#include "exchange/SpreadsheetExport.h"
 #include "exchange/WorkFile.h"
 #include "recordings/LiveRecording.h"
 #include "recordings/LoggerDownload.h"
@@ -206,11 +207,44 @@ int RunLive(const Options& options, CliEnv& env) {
   return code;
 }
 
+// All recordings of the work file in one table for a spreadsheet.
+int ExportSpreadsheet(const Options& options, CliEnv& env, const std::string& workFile) {
+  const std::string out = options.Get("output");
+  if (out.empty()) return Usage(env, "export", "the table to write is missing: -o FILE.csv");
+  SpreadsheetStyle style = SpreadsheetStyleForLocale();
+  if (options.Has("decimal")) {
+    const std::string mark = options.Get("decimal");
+    if (mark != "point" && mark != "comma")
+      return Usage(env, "export", "--decimal takes point or comma, not '" + mark + "'");
+    style = SpreadsheetStyleForDecimal(mark == "comma" ? ',' : '.');
+  }
+  const WorkFileReadResult read = ReadWorkFile(workFile);
+  if (!read.ok) {
+    Say(env, workFile + (read.line == 0 ? ": cannot open the work file for reading"
+                                        : ": damaged work file, nothing exported. " + read.message));
+    return CLI_FILE_ERROR;
+  }
+  std::vector<SpreadsheetPart> parts;
+  for (const Storage& rec : read.recordings) parts.push_back({&rec, rec.IsFiltered()});
+  const FileWriteResult written = WriteSpreadsheetFile(out, parts, style);
+  if (!written.ok) {
+    Say(env, out + ": " + written.message);
+    return CLI_FILE_ERROR;
+  }
+  Say(env, std::to_string(parts.size()) + (parts.size() == 1 ? " recording" : " recordings") + " (" +
+               std::to_string(SampleCount(read.recordings)) + " samples) written to " + out);
+  return CLI_OK;
+}
+
 int RunExport(const Options& options, CliEnv& env) {
   if (options.positional.size() != 1)
     return Usage(
         env, "export",
         options.positional.empty() ? "the work file to export is missing" : "give one work file");
+  const std::string format = options.Has("format") ? options.Get("format") : "csv";
+  if (format != "csv" && format != "spreadsheet")
+    return Usage(env, "export", "--format takes csv or spreadsheet, not '" + format + "'");
+  if (format == "spreadsheet") return ExportSpreadsheet(options, env, options.positional[0]);
   const std::string dir = options.Get("csv");
   if (dir.empty())
     return Usage(env, "export", "the directory for the CSV files is missing: --csv DIR");

@@ -34,7 +34,7 @@ bool IsControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
 
 }  // namespace
 
-std::string CsvField(std::string_view utf8, char separator) {
+std::string CsvField(std::string_view utf8, char separator, bool keepLineBreaks) {
   std::string field;
   field.reserve(utf8.size() + 3);
   if (!utf8.empty() && std::string_view("=+-@\t\r").find(utf8.front()) != std::string_view::npos)
@@ -43,7 +43,11 @@ std::string CsvField(std::string_view utf8, char separator) {
   for (size_t i = 0; i < utf8.size();) {
     const size_t start = i;
     const char32_t cp = NextUtf8(utf8, i);
-    if (IsControl(cp)) {
+    if (keepLineBreaks && (cp == '\r' || cp == '\n')) {
+      // One line feed per break, as a cell holds it (CR LF and a lone CR alike).
+      if (cp == '\n' || i == utf8.size() || utf8[i] != '\n') field += '\n';
+      quote = true;
+    } else if (IsControl(cp)) {
       field += ' ';
     } else if (cp == 0xFFFD && i - start == 1) {
       AppendUtf8(field, cp);  // a stray byte: one replacement, never a broken sequence

@@ -25,11 +25,11 @@ std::string CsvHeading(int32_t flowUnitLitres, char pressureUnit);
 std::string CsvSampleText(const Storage::Sample& sample);
 
 // A text (UTF-8) made safe as one field of a line separated by `separator`: control
-// characters (line breaks included, so a header keeps its lines) become blanks; a text
-// beginning with '=', '+', '-', '@', tab or CR gets a leading '\'' so no spreadsheet takes
-// it for a formula; a text holding the separator or '"' is quoted, inner quotes doubled.
-// Other texts stay as they are.
-std::string CsvField(std::string_view utf8, char separator);
+// characters become blanks (line breaks too unless kept, so a header keeps its lines); a
+// text beginning with '=', '+', '-', '@', tab or CR gets a leading '\'' so no spreadsheet
+// takes it for a formula; a text holding the separator, '"' or a kept line break (written as
+// a line feed) is quoted, inner quotes doubled. Other texts stay as they are.
+std::string CsvField(std::string_view utf8, char separator, bool keepLineBreaks = false);
 
 // The characters (UTF-8, each once, in order) of the file's texts that Windows-1252 cannot
 // hold: they are written as '?', so the user is told before the file is written.

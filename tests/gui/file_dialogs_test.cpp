@@ -134,7 +134,7 @@ TEST_F(FileDialogTest, TypesOfferedAndExtensionsAdded) {
   wxTEST_DIALOG(Command(ID_EXPORT_CSV, wxEVT_MENU), Pick(W(out / "daten"), 0, &seen, "alt.csv"));
   EXPECT_EQ(seen.filename, "9_03_2016 8_05_30");
   EXPECT_TRUE(seen.probeVisible);
-  EXPECT_EQ(seen.filters, 1);
+  EXPECT_EQ(seen.filters, 3);  // the CSV file, or a spreadsheet table of all or of the span shown
   EXPECT_TRUE(std::filesystem::exists(out / "daten.csv"));
 
   // The image: BMP or PNG, the type chosen adds its extension; a name with one keeps it.

@@ -18,6 +18,7 @@
 #include "device/SettingsBlock.h"
 #include "device/VellUSB.h"
 #include "exchange/CsvExport.h"
+#include "exchange/SpreadsheetExport.h"
 #include "exchange/TempDir.h"
 #include "exchange/WorkFile.h"
 #include "recordings/LiveRecording.h"
@@ -599,6 +600,34 @@ TEST_F(CliTest, ExportWritesTheWindowsCsvAndRefusesADamagedFile) {
 
   EXPECT_EQ(Cli({"export", dir.File("absent.kdl"), "--csv", csvDir}).code, CLI_FILE_ERROR);
   EXPECT_EQ(Cli({"export", kdl}).code, CLI_USAGE);
+}
+
+TEST_F(CliTest, ExportWritesOneSpreadsheetTable) {
+  std::vector<Storage> set;
+  for (int i = 0; i < 2; ++i) {
+    Storage& rec = set.emplace_back("9/03/2016 8:05:30", 1000, 1, false);
+    rec.SetPressureScaling(104, 2, 15, 'b');
+    rec.SetTitle(i == 0 ? "Küche" : "=Bad");
+    for (int k = 0; k < 3; ++k) rec.AddSample(60 + k, 319);
+  }
+  const std::string kdl = dir.File("set.kdl");
+  ASSERT_TRUE(WriteWorkFile(kdl, set).ok);
+  const std::string table = dir.File("tabelle.csv");
+  const Outcome o = Cli({"export", kdl, "--format", "spreadsheet", "-o", table, "--decimal", "comma"});
+  ASSERT_EQ(o.code, CLI_OK) << o;
+  EXPECT_EQ(o.err, "vrx-cli: 2 recordings (6 samples) written to " + table + "\n");
+  // The window's table of the same recordings, in the style chosen.
+  const std::vector<Storage> read = ReadWorkFile(kdl).recordings;
+  const std::string cliTable = ReadAll(table);
+  ASSERT_TRUE(WriteSpreadsheetFile(table, {{&read[0], false}, {&read[1], false}}, {';', ','}).ok);
+  EXPECT_TRUE(ReadAll(table) == cliTable);
+  EXPECT_NE(cliTable.find(";'=Bad\r\n"), std::string::npos);
+
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+           {"export", kdl, "--format", "spreadsheet"},
+           {"export", kdl, "--format", "xls", "-o", table},
+           {"export", kdl, "--format", "spreadsheet", "-o", table, "--decimal", "dot"}})
+    EXPECT_EQ(Cli(bad).code, CLI_USAGE) << bad[3];
 }
 
 TEST_F(CliTest, UsageAndHelp) {

@@ -107,6 +107,8 @@ TEST(Csv, FieldsAreQuotedAndNeutralised) {
   }
   // Controls, C1 controls included, become blanks; NUL does not end the text.
   EXPECT_EQ(CsvField(std::string_view("a\0b\x1b\x07\x7f" "c\xc2\x85", 9), ','), "a b   c ");
+  // Kept line breaks need quotes.
+  EXPECT_EQ(CsvField("=a\r\nb\tc\rd\ne", ',', true), "\"'=a\nb c\nd\ne\"");
   // Another separator: its own character quotes, the comma does not.
   EXPECT_EQ(CsvField("a;b", ';'), "\"a;b\"");
   EXPECT_EQ(CsvField("a,b", ';'), "a,b");

@@ -1,5 +1,6 @@
-// The file type and name of a saved plot image: a name ending in .bmp or .png keeps its
-// type, any other name gets the extension of the type chosen in the dialog.
+// The file type and name of a saved plot image: a name ending in one of the types'
+// extensions keeps its type, any other name gets the extension of the type chosen in the
+// dialog.
 #pragma once
 
 #include <cctype>
@@ -7,15 +8,18 @@
 
 #include "i18n/TrNoop.h"
 
-enum class ImageType { Bmp, Png };
+enum class ImageType { Png, Svg, Pdf, Bmp };
 
 struct ImageFile {
   std::string path;
   ImageType type;
 };
 
-// The types in the order the dialog offers them.
-inline constexpr const char* IMAGE_WILDCARD = TrNoop("Bilddateien (*.bmp)|*.bmp|PNG-Bilddateien (*.png)|*.png");
+// The types in the order the dialog offers them (ImageType's order): PNG first, then the
+// vector pictures, the Windows bitmap last.
+inline constexpr const char* IMAGE_WILDCARD = TrNoop(
+    "PNG-Bilddateien (*.png)|*.png|SVG-Vektorgrafik (*.svg)|*.svg|PDF-Dokumente (*.pdf)|*.pdf|"
+    "Bilddateien (*.bmp)|*.bmp");
 
 inline ImageFile ImageFileFor(const std::string& chosen, int filterIndex) {
   const auto endsWith = [&](const char* ext) {
@@ -25,7 +29,9 @@ inline ImageFile ImageFileFor(const std::string& chosen, int filterIndex) {
       if (std::tolower(static_cast<unsigned char>(chosen[chosen.size() - e.size() + i])) != e[i]) return false;
     return true;
   };
-  if (endsWith(".bmp")) return {chosen, ImageType::Bmp};
-  if (endsWith(".png")) return {chosen, ImageType::Png};
-  return filterIndex == 1 ? ImageFile{chosen + ".png", ImageType::Png} : ImageFile{chosen + ".bmp", ImageType::Bmp};
+  static constexpr const char* EXTENSIONS[] = {".png", ".svg", ".pdf", ".bmp"};
+  for (int type = 0; type < 4; ++type)
+    if (endsWith(EXTENSIONS[type])) return {chosen, static_cast<ImageType>(type)};
+  const int type = filterIndex >= 0 && filterIndex < 4 ? filterIndex : 0;
+  return {chosen + EXTENSIONS[type], static_cast<ImageType>(type)};
 }

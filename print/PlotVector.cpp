@@ -1,12 +1,15 @@
 #include "print/PlotVector.h"
 
+// The toolkit's set-up first: it switches the device contexts below on.
+#include <wx/wx.h>
+// clang-format off
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <wx/dcgraph.h>
 #include <wx/dcsvg.h>
 #include <wx/filename.h>
 #include <wx/graphics.h>
-#include <wx/wx.h>  // the toolkit's set-up first: it switches the DCs below on
+// clang-format on
 
 #include <cstdio>
 #include <fstream>

@@ -154,6 +154,22 @@ const std::vector<Command>& Commands() {
        "  -h, --help                     show this help\n",
        {{"csv", 0, true}, {"format", 0, true}, {"output", 'o', true}, {"decimal", 0, true}, HELP},
        RunExport},
+      {"report",
+       "a one-page PDF report of a recording",
+       "Usage: vrx-cli report FILE.kdl [--recording N] -o REPORT.pdf [--paper a4|letter]\n"
+       "\n"
+       "Writes the one-page report the window makes of a recording of a work file: title,\n"
+       "the logger's serial number and calibration, start, end, duration and interval, the\n"
+       "plot of flow and pressure, and the whole note. German, or English when the desktop's\n"
+       "language is English (LANG, LANGUAGE, LC_ALL, LC_MESSAGES). No logger is needed.\n"
+       "\n"
+       "Options:\n"
+       "      --recording N        the recording, counted from 1 as in the list (default 1)\n"
+       "  -o, --output REPORT.pdf  the report to write (required)\n"
+       "      --paper a4|letter    the paper size (default a4)\n"
+       "  -h, --help               show this help\n",
+       {{"recording", 0, true}, {"output", 'o', true}, {"paper", 0, true}, HELP},
+       RunReport},
   };
   return commands;
 }
@@ -216,7 +232,7 @@ int RunCli(const std::vector<std::string>& args, CliEnv& env) {
       env.out << command.help;
       return CLI_OK;
     }
-    if (command.run != RunExport && !options.positional.empty())
+    if (command.run != RunExport && command.run != RunReport && !options.positional.empty())
       return Usage(env, command.name, "unexpected argument '" + options.positional[0] + "'");
     return command.run(options, env);
   }

@@ -9,6 +9,8 @@
 #include "exchange/CsvExport.h"
 #include "exchange/SpreadsheetExport.h"
 #include "exchange/WorkFile.h"
+#include "app/DesktopLanguage.h"
+#include "print/Report.h"
 #include "recordings/LiveRecording.h"
 #include "recordings/LoggerDownload.h"
 
@@ -261,6 +263,50 @@ int RunExport(const Options& options, CliEnv& env) {
   const size_t count = read.recordings.size();
   Say(env,
       std::to_string(count) + " CSV " + (count == 1 ? "file" : "files") + " written to " + dir);
+  return CLI_OK;
+}
+
+int RunReport(const Options& options, CliEnv& env) {
+  if (options.positional.size() != 1)
+    return Usage(env, "report",
+                 options.positional.empty() ? "the work file is missing" : "give one work file");
+  const std::string out = options.Get("output");
+  if (out.empty()) return Usage(env, "report", "the report to write is missing: -o FILE.pdf");
+  const std::string number = options.Has("recording") ? options.Get("recording") : "1";
+  const bool digits = !number.empty() && number.size() <= 6 &&
+                      std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!digits || std::stoi(number) == 0)
+    return Usage(env, "report", "--recording takes the number of a recording, from 1, not '" + number + "'");
+  ReportOptions report;
+  const std::string paper = options.Has("paper") ? options.Get("paper") : "a4";
+  if (paper != "a4" && paper != "letter")
+    return Usage(env, "report", "--paper takes a4 or letter, not '" + paper + "'");
+  report.paper = paper == "letter" ? ReportPaper::Letter : ReportPaper::A4;
+  // As the window: English when the desktop's language asks for it, German otherwise.
+  report.english = CatalogueLanguage([](const char* name) { return std::getenv(name); }, {"en"}) == "en";
+
+  const std::string& path = options.positional[0];
+  const WorkFileReadResult read = ReadWorkFile(path);
+  if (!read.ok) {
+    Say(env, path + (read.line == 0 ? ": cannot open the work file for reading"
+                                    : ": damaged work file, no report made. " + read.message));
+    return CLI_FILE_ERROR;
+  }
+  const size_t index = static_cast<size_t>(std::stoi(number)) - 1;
+  if (index >= read.recordings.size()) {
+    Say(env, path + " holds " + std::to_string(read.recordings.size()) + " recordings, not " + number);
+    return CLI_USAGE;
+  }
+  const Storage& rec = read.recordings[index];
+  report.smoothed = rec.IsFiltered();
+  const std::string pdf = ReportPdf(rec, report);
+  SafeFileWriter file(out);
+  if (!pdf.empty()) file.Write(pdf);
+  if (pdf.empty() || !file.Finish()) {
+    Say(env, out + ": " + (pdf.empty() ? std::string("the report could not be drawn") : file.Error()));
+    return CLI_FILE_ERROR;
+  }
+  Say(env, "report of recording " + number + " written to " + out);
   return CLI_OK;
 }
 

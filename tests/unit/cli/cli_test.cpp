@@ -630,6 +630,60 @@ TEST_F(CliTest, ExportWritesOneSpreadsheetTable) {
     EXPECT_EQ(Cli(bad).code, CLI_USAGE) << bad[3];
 }
 
+// The report through pdftotext: title, serial number and the whole note, wrapped, in the
+// desktop's language; the same bytes but for cairo's time stamp as the window's function makes.
+TEST_F(CliTest, ReportHoldsTitleSerialAndTheWholeNote) {
+  // As long as a work file keeps a note: more than one line of the page.
+  const std::string note =
+      "Hausanschluss geprüft, Druckabfall nach dem Schließen des Hahns normal, Zisterne füllt in "
+      "vier Minuten; Wasserzähler 123,45 m³, Druckminderer neu eingestellt. Ende der Notiz.";
+  std::vector<Storage> set;
+  Storage& rec = set.emplace_back("9/03/2016 8:05:30", 500, 1, false);
+  rec.SetPressureScaling(104, 2, 15, 'b');
+  rec.SetTitle("Küche Müller");
+  rec.SetInfo(note);
+  rec.SetSerialNumber(40711);
+  for (int k = 0; k < 7200; ++k) rec.AddSample(60 + k % 200, 319 + k % 50);
+  const std::string kdl = dir.File("set.kdl");
+  ASSERT_TRUE(WriteWorkFile(kdl, set).ok);
+  const auto text = [&](const std::string& pdf) {
+    EXPECT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + pdf + ".txt'").c_str()), 0);
+    std::string t = ReadAll(pdf + ".txt");
+    // Wrapped lines joined again, blanks folded, to find the note whole.
+    std::string flat;
+    for (char c : t) {
+      if (c == '\n' || c == '\r' || c == '\f') c = ' ';
+      if (c != ' ' || (!flat.empty() && flat.back() != ' ')) flat += c;
+    }
+    return flat;
+  };
+  struct Case {
+    const char* lang;
+    const char *heading, *serial, *end;
+  };
+  for (const Case& c : {Case{"de_DE.UTF-8", "Messbericht", "Seriennummer des Loggers 40711", "Ende 9/03/2016 9:05:30"},
+                        Case{"en_US.UTF-8", "Measurement report", "Logger serial number 40711", "End 9/03/2016 9:05:30"}}) {
+    SCOPED_TRACE(c.lang);
+    setenv("LANG", c.lang, 1);
+    const std::string pdf = dir.File(std::string("bericht-") + c.lang + ".pdf");
+    const Outcome o = Cli({"report", kdl, "--recording", "1", "-o", pdf});
+    unsetenv("LANG");
+    ASSERT_EQ(o.code, CLI_OK) << o;
+    const std::string flat = text(pdf);
+    EXPECT_NE(flat.find(c.heading), std::string::npos) << flat;
+    EXPECT_NE(flat.find("Küche Müller"), std::string::npos) << flat;
+    EXPECT_NE(flat.find(c.serial), std::string::npos) << flat;
+    EXPECT_NE(flat.find(c.end), std::string::npos) << flat;
+    EXPECT_NE(flat.find(note), std::string::npos) << flat;
+    if (const char* keep = std::getenv("VRX_KEEP_PICTURES"))
+      std::system(("pdftoppm -r 60 -png -singlefile '" + pdf + "' '" + keep + "/report-" + c.lang + "'").c_str());
+  }
+  EXPECT_EQ(Cli({"report", kdl, "--recording", "2", "-o", dir.File("x.pdf")}).code, CLI_USAGE);
+  EXPECT_EQ(Cli({"report", kdl, "--paper", "a5", "-o", dir.File("x.pdf")}).code, CLI_USAGE);
+  EXPECT_EQ(Cli({"report", kdl}).code, CLI_USAGE);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("x.pdf")));
+}
+
 TEST_F(CliTest, UsageAndHelp) {
   struct Case {
     std::vector<std::string> args;

@@ -11,6 +11,8 @@
 #include "print/ImageName.h"
 #include "print/MyPrintout.h"
 #include "print/PlotVector.h"
+#include "print/Report.h"
+#include "app/DesktopLanguage.h"
 
 #include <wx/display.h>
 #include <wx/filedlg.h>
@@ -106,7 +108,16 @@ void MainFrame::OnSaveImage(wxCommandEvent&) {
   if (!MayReplaceAddedName(this, chosen, path, Tr("Bild speichern als…"))) return;
 
   std::string bytes;
-  if (file.type == ImageType::Svg || file.type == ImageType::Pdf) {
+  if (file.type == ImageType::ReportA4 || file.type == ImageType::ReportLetter) {
+    if (shown >= 0) {
+      const Storage& rec = m_recordings[static_cast<size_t>(shown)];
+      ReportOptions options;
+      options.paper = file.type == ImageType::ReportLetter ? ReportPaper::Letter : ReportPaper::A4;
+      options.english = CatalogueLanguage([](const char* name) { return std::getenv(name); }, {"en"}) == "en";
+      options.smoothed = rec.IsFiltered();
+      bytes = ReportPdf(rec, options);
+    }
+  } else if (file.type == ImageType::Svg || file.type == ImageType::Pdf) {
     // Drawn afresh as vectors: the same layers and view as the window shows.
     bytes = file.type == ImageType::Svg ? PlotSvg(*m_plot) : PlotPdf(*m_plot);
   } else {

@@ -155,9 +155,9 @@ TEST_F(FileDialogTest, TypesOfferedAndExtensionsAdded) {
     wxTEST_DIALOG(Command(ID_SAVE_IMAGE), Pick(W(out / c.chosen), c.filter, &seen, "alt.png"));
     EXPECT_EQ(seen.wildcard,
               "PNG-Bilddateien (*.png)|*.png|SVG-Vektorgrafik (*.svg)|*.svg|PDF-Dokumente (*.pdf)|*.pdf|"
-              "Bilddateien (*.bmp)|*.bmp");
+              "Bilddateien (*.bmp)|*.bmp|Bericht, eine Seite A4 (*.pdf)|*.pdf|Bericht, eine Seite Letter (*.pdf)|*.pdf");
     EXPECT_EQ(seen.filename, "9_03_2016 8_05_30.png");
-    EXPECT_EQ(seen.filters, 4);
+    EXPECT_EQ(seen.filters, 6);
     EXPECT_EQ(ReadBytes(out / c.written).substr(0, std::string(c.magic).size()), c.magic);
     wxImage image;
     EXPECT_TRUE(image.LoadFile(W(out / c.written)));
@@ -210,7 +210,7 @@ TEST_F(FileDialogTest, ConfirmationsInTheStatusLine) {
   EXPECT_EQ(Confirmation(), "Gespeichert: messung.kdl");
   wxTEST_DIALOG(Command(ID_EXPORT_CSV, wxEVT_MENU), Pick(W(dir / "daten")));
   EXPECT_EQ(Confirmation(), "Exportiert: daten.csv");
-  wxTEST_DIALOG(Command(ID_SAVE_IMAGE), Pick(W(dir / "bild"), 1));
+  wxTEST_DIALOG(Command(ID_SAVE_IMAGE), Pick(W(dir / "bild"), 0));
   EXPECT_EQ(Confirmation(), "Gespeichert: bild.png");
   wxTEST_DIALOG(Command(ID_CLEAR_MEMORY), wxExpectModal<wxMessageDialog>(wxID_OK));
   EXPECT_EQ(Confirmation(), wxString::FromUTF8("Loggerspeicher gelöscht"));

@@ -468,7 +468,7 @@ class ImageDialogAnswer : public wxExpectModalBase<wxFileDialog, ImageDialogAnsw
     EXPECT_EQ(dlg->GetMessage(), wxString::FromUTF8("Bild speichern als…"));
     EXPECT_EQ(dlg->GetWildcard(),
               "PNG-Bilddateien (*.png)|*.png|SVG-Vektorgrafik (*.svg)|*.svg|PDF-Dokumente (*.pdf)|*.pdf|"
-              "Bilddateien (*.bmp)|*.bmp");
+              "Bilddateien (*.bmp)|*.bmp|Bericht, eine Seite A4 (*.pdf)|*.pdf|Bericht, eine Seite Letter (*.pdf)|*.pdf");
     EXPECT_EQ(dlg->GetFilename(), "12_03_2024 08_00_00.png");  // after the recording shown
     EXPECT_EQ(dlg->GetWindowStyle() & (wxFD_SAVE | wxFD_OVERWRITE_PROMPT), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     return m_answer.Answer(dlg);
@@ -568,6 +568,29 @@ TEST_F(PrintFrameTest, VectorPicturesShowTheWindowsPlot) {
       shown.SaveFile(wxString::FromUTF8(std::string(keep) + "/shown.png"), wxBITMAP_TYPE_PNG);
     }
     EXPECT_LT(off, 160 * 120 * 4 / 100);
+  }
+}
+
+// The report from the picture dialog: the page vrx-cli makes, of the recording shown.
+TEST_F(PrintFrameTest, ReportOfTheRecordingShown) {
+  Open();
+  ShowRamp();
+  for (const auto& [filter, size] : {std::pair<int, const char*>{4, "595.276 x 841.89"}, {5, "612 x 792"}}) {
+    // Named without the extension: the type chosen adds it.
+    const std::filesystem::path path = dir / ("bericht-" + std::to_string(filter) + ".pdf");
+    wxTEST_DIALOG(Command(ID_SAVE_IMAGE),
+                  ImageDialogAnswer(wxString::FromUTF8((dir / ("bericht-" + std::to_string(filter))).string()),
+                                    wxID_OK, filter));
+    ASSERT_EQ(rectest::ReadBytes(path).substr(0, 4), "%PDF");
+    const std::string info = path.string() + ".info";
+    ASSERT_EQ(std::system(("pdftotext '" + path.string() + "' '" + path.string() + ".txt' && pdfinfo '" +
+                           path.string() + "' > '" + info + "'")
+                              .c_str()),
+              0);
+    const std::string text = rectest::ReadBytes(path.string() + ".txt");
+    EXPECT_NE(text.find("Messbericht"), std::string::npos) << text;  // the window's language: German here
+    EXPECT_NE(text.find("Messung"), std::string::npos) << text;
+    EXPECT_NE(rectest::ReadBytes(info).find(size), std::string::npos) << rectest::ReadBytes(info);
   }
 }
 

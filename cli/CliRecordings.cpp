@@ -51,6 +51,16 @@ void WarnUnencodable(CliEnv& env, const std::vector<Storage>& recordings, const 
   }
 }
 
+// Reads the work file a command works on; false when it said why it cannot (`outcome`: what
+// then does not happen).
+bool ReadInput(CliEnv& env, const std::string& path, const char* outcome, WorkFileReadResult& read) {
+  read = ReadWorkFile(path);
+  if (read.ok) return true;
+  Say(env, path + (read.line == 0 ? ": cannot open the work file for reading"
+                                  : std::string(": damaged work file, ") + outcome + ". " + read.message));
+  return false;
+}
+
 int SaveWorkFile(CliEnv& env, const std::string& path, std::span<const Storage> recordings) {
   const FileWriteResult written = WriteWorkFile(path, recordings);
   if (written.ok) return CLI_OK;
@@ -220,12 +230,8 @@ int ExportSpreadsheet(const Options& options, CliEnv& env, const std::string& wo
       return Usage(env, "export", "--decimal takes point or comma, not '" + mark + "'");
     style = SpreadsheetStyleForDecimal(mark == "comma" ? ',' : '.');
   }
-  const WorkFileReadResult read = ReadWorkFile(workFile);
-  if (!read.ok) {
-    Say(env, workFile + (read.line == 0 ? ": cannot open the work file for reading"
-                                        : ": damaged work file, nothing exported. " + read.message));
-    return CLI_FILE_ERROR;
-  }
+  WorkFileReadResult read;
+  if (!ReadInput(env, workFile, "nothing exported", read)) return CLI_FILE_ERROR;
   std::vector<SpreadsheetPart> parts;
   for (const Storage& rec : read.recordings) parts.push_back({&rec, rec.IsFiltered()});
   const FileWriteResult written = WriteSpreadsheetFile(out, parts, style);
@@ -251,12 +257,8 @@ int RunExport(const Options& options, CliEnv& env) {
   if (dir.empty())
     return Usage(env, "export", "the directory for the CSV files is missing: --csv DIR");
   const std::string& path = options.positional[0];
-  const WorkFileReadResult read = ReadWorkFile(path);
-  if (!read.ok) {
-    Say(env, path + (read.line == 0 ? ": cannot open the work file for reading"
-                                    : ": damaged work file, nothing exported. " + read.message));
-    return CLI_FILE_ERROR;
-  }
+  WorkFileReadResult read;
+  if (!ReadInput(env, path, "nothing exported", read)) return CLI_FILE_ERROR;
   if (const int code = CheckOutputs(env, "", dir)) return code;
   WarnUnencodable(env, read.recordings, dir);
   if (const int code = WriteCsvFiles(env, read.recordings, dir)) return code;
@@ -286,12 +288,8 @@ int RunReport(const Options& options, CliEnv& env) {
   report.english = CatalogueLanguage([](const char* name) { return std::getenv(name); }, {"en"}) == "en";
 
   const std::string& path = options.positional[0];
-  const WorkFileReadResult read = ReadWorkFile(path);
-  if (!read.ok) {
-    Say(env, path + (read.line == 0 ? ": cannot open the work file for reading"
-                                    : ": damaged work file, no report made. " + read.message));
-    return CLI_FILE_ERROR;
-  }
+  WorkFileReadResult read;
+  if (!ReadInput(env, path, "no report made", read)) return CLI_FILE_ERROR;
   const size_t index = static_cast<size_t>(std::stoi(number)) - 1;
   if (index >= read.recordings.size()) {
     Say(env, path + " holds " + std::to_string(read.recordings.size()) + " recordings, not " + number);

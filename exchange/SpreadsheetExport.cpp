@@ -122,6 +122,18 @@ bool ParseRecordingStart(const std::string& dateTime, int64_t& seconds) {
   return true;
 }
 
+std::string RecordingStartText(int64_t seconds) {
+  int64_t days = seconds / 86400, rest = seconds % 86400;
+  if (rest < 0) rest += 86400, --days;
+  int64_t y;
+  int m, d;
+  CivilFromDays(days, y, m, d);
+  char text[48];
+  std::snprintf(text, sizeof text, "%d/%02d/%04lld %d:%02d:%02d", d, m, static_cast<long long>(y),
+                static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60));
+  return text;
+}
+
 std::vector<std::string> SpreadsheetHeading(const std::vector<SpreadsheetPart>& parts) {
   const bool same = parts.empty() || SameUnits(parts);
   auto unit = [&](const char* name, const char* u) { return same ? std::string(name) + " (" + u + ")" : name; };

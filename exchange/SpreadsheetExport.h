@@ -39,6 +39,8 @@ struct SpreadsheetPart {
 // same clock (no time zone: the logger's clock is shown as it ran); false when it is not
 // such a date and time.
 bool ParseRecordingStart(const std::string& dateTime, int64_t& seconds);
+// The other way: seconds since 1970 written as m_dateTime is ("9/03/2016 8:05:30").
+std::string RecordingStartText(int64_t seconds);
 
 // The heading row's names: "Datum und Uhrzeit", "Zeit (s)", "Durchfluss (L/min)", ...,
 // "Geglättet", "Aufnahme". When the parts differ in their units the unit names leave the

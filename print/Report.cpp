@@ -75,24 +75,6 @@ std::string Decimal(double v, int decimals, bool english) {
   return s;
 }
 
-// "D/MM/YYYY H:MM:SS" as the recordings write their start.
-std::string StampText(int64_t seconds) {
-  int64_t days = seconds / 86400, rest = seconds % 86400;
-  if (rest < 0) rest += 86400, --days;
-  // Civil date from days since 1970 (H. Hinnant's algorithm).
-  const int64_t z = days + 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  const int64_t y = yoe + era * 400 + (m <= 2);
-  return Format("%d/%02d/%04lld %d:%02d:%02d", d, m, static_cast<long long>(y), static_cast<int>(rest / 3600),
-                static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60));
-}
-
 std::string ClockText(double seconds, bool withHours) {
   const long long s = std::llround(std::max(0.0, seconds));
   return withHours ? Format("%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60)
@@ -282,7 +264,7 @@ std::vector<std::pair<std::string, std::string>> ReportFacts(const Storage& rec,
       {words.serial, rec.GetSerialNumber() > 0 ? std::to_string(rec.GetSerialNumber()) : words.unknown},
       {words.calibration, calibration},
       {words.start, rec.GetDateTime()},
-      {words.end, known ? StampText(start + std::llround(last)) : "–"},
+      {words.end, known ? RecordingStartText(start + std::llround(last)) : "–"},
       {words.duration, ClockText(last, true)},
       {words.interval, Decimal(rec.GetIntervalMs() / 1000.0, 1, english) + " s"},
       {words.samples, std::to_string(n)},

@@ -99,6 +99,7 @@ TEST(Spreadsheet, StartsAndStyles) {
     EXPECT_EQ(ParseRecordingStart(c.text, s), c.ok) << c.text;
     if (c.ok) {
       EXPECT_EQ(s, c.seconds) << c.text;
+      EXPECT_EQ(RecordingStartText(s), c.text);  // and back, as the report writes the end
     }
   }
   EXPECT_EQ(SpreadsheetStyleForDecimal(',').separator, ';');

@@ -145,7 +145,7 @@ std::vector<std::string> SpreadsheetHeading(const std::vector<SpreadsheetPart>& 
                                     unit("Durchfluss", CsvFlowUnit(flow)),
                                     unit("Volumen", CsvVolumeUnit(flow)),
                                     unit("Druck", CsvPressureUnit(pressure)),
-                                    "Geglättet",
+                                    "Geglättet",  // not translated: files are German
                                     "Aufnahme"};
   if (!same) names.insert(names.end(), {"Einheit Durchfluss", "Einheit Druck"});
   return names;

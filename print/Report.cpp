@@ -16,6 +16,8 @@ namespace {
 
 constexpr double MARGIN = 50.0;
 
+// The report's words in both its languages here rather than in the window's catalogue: vrx-cli
+// has none, and both must make the same page.
 struct Words {
   const char *report, *title, *serial, *unknown, *calibration, *start, *end, *duration, *interval, *samples, *note,
       *time, *flow, *pressure, *smoothed, *summary, *notKept;
@@ -35,7 +37,7 @@ const Words GERMAN = {"Messbericht",
                       "Zeit",
                       "Durchfluss",
                       "Druck",
-                      "Werte geglättet",
+                      "Werte geglättet",  // not translated: the report has its own English
                       "Zusammenfassung",
                       "nicht in der Arbeitsdatei"};
 const Words ENGLISH = {"Measurement report",

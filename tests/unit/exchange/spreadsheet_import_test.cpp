@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <regex>
 
 #include "SpreadsheetExport.h"
 #include "TempDir.h"
@@ -60,10 +59,23 @@ std::map<std::pair<int, int>, Cell> Import(const std::string& csv, const std::st
   const std::string xml = Run("gzip -dc '" + out + "'");
   EXPECT_FALSE(xml.empty()) << "ssconvert wrote nothing: " << log;
   std::map<std::pair<int, int>, Cell> cells;
-  static const std::regex cell(
-      R"re(<gnm:Cell Row="(\d+)" Col="(\d+)" ValueType="(\d+)"(?: ValueFormat="([^"]*)")?>([^<]*)</gnm:Cell>)re");
-  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), cell); it != std::sregex_iterator(); ++it)
-    cells[{std::stoi((*it)[1]), std::stoi((*it)[2])}] = {std::stoi((*it)[3]), (*it)[4], Unescape((*it)[5])};
+  // <gnm:Cell Row="1" Col="0" ValueType="40" ValueFormat="...">text</gnm:Cell>
+  const auto attribute = [](const std::string& tag, const std::string& name) {
+    const size_t at = tag.find(" " + name + "=\"");
+    if (at == std::string::npos) return std::string();
+    const size_t from = at + name.size() + 3;
+    return tag.substr(from, tag.find('"', from) - from);
+  };
+  for (size_t at = 0; (at = xml.find("<gnm:Cell ", at)) != std::string::npos;) {
+    const size_t close = xml.find('>', at);
+    const size_t end = xml.find("</gnm:Cell>", close);
+    if (close == std::string::npos || end == std::string::npos) break;
+    const std::string tag = xml.substr(at, close - at);
+    cells[{std::stoi(attribute(tag, "Row")), std::stoi(attribute(tag, "Col"))}] = {
+        std::stoi(attribute(tag, "ValueType")), attribute(tag, "ValueFormat"),
+        Unescape(xml.substr(close + 1, end - close - 1))};
+    at = end;
+  }
   return cells;
 }
 

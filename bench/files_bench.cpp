@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,7 @@
 #include "BenchSupport.h"
 #include "CsvExport.h"
 #include "LoggerMemory.h"
+#include "SpreadsheetExport.h"
 #include "Storage.h"
 #include "WorkFile.h"
 
@@ -195,6 +198,50 @@ void BM_WriteCsv_1M(benchmark::State& state) {
   if (a.substr(a.find('\n')) != b.substr(b.find('\n'))) state.SkipWithError("output differs from fprintf");
 }
 
+// The spreadsheet table as plain stdio writes it: strftime for the clock, fprintf for the rest.
+void StdioWriteSpreadsheet(const Storage& s, const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  std::fprintf(f,
+               "\xEF\xBB\xBF"
+               "Datum und Uhrzeit,\"Zeit (s)\",\"Durchfluss (%s)\",\"Volumen (%s)\",\"Druck (%s)\",\"Geglättet\","
+               "\"Aufnahme\"\r\n",
+               CsvFlowUnit(s.GetFlowUnitLitres()), CsvVolumeUnit(s.GetFlowUnitLitres()),
+               CsvPressureUnit(s.GetPressureUnit()));
+  int64_t start = 0;
+  if (!ParseRecordingStart(s.GetDateTime(), start)) std::abort();
+  const float* t = s.GetTime().data();
+  const float* q = s.GetFlow().data();
+  const float* p = s.GetPressure().data();
+  const float* v = s.GetVolume().data();
+  for (int i = 0; i < s.GetSampleCount(); ++i) {
+    const long long tenths = std::llround(static_cast<double>(t[i]) * 10.0);
+    const time_t second = static_cast<time_t>(start + tenths / 10);
+    struct tm tm;
+    gmtime_r(&second, &tm);
+    char clock[32];
+    std::strftime(clock, sizeof clock, "%Y-%m-%d %H:%M:%S", &tm);
+    std::fprintf(f, "%s.%lld,%.2f,%.2f,%.3f,%.2f,nein,%s\r\n", clock, tenths % 10, t[i], q[i], v[i], p[i],
+                 s.GetTitle().c_str());
+  }
+  std::fclose(f);
+}
+
+// A week of live reading at 0.1 s as one table, through the function the window calls.
+void BM_WriteSpreadsheet_6M(benchmark::State& state) {
+  std::mt19937 rng(7);
+  Storage rec("9/03/2016 8:05:30", 100, 1, false);
+  rec.SetPressureScaling(104, 2, 15, 'b');
+  rec.SetTitle("Speicher");
+  for (int i = 0; i < 6048000; ++i) rec.AddSample(static_cast<int>(rng() % 400), 104 + static_cast<int>(rng() % 900));
+  const std::string mine = Dir() + "/mine-table.csv", plain = Dir() + "/stdio-table.csv";
+  const std::vector<SpreadsheetPart> parts = {{&rec, false}};
+  Compare(state, [&] { benchmark::DoNotOptimize(WriteSpreadsheetFile(mine, parts, {',', '.'}).ok); },
+          {{"stdio", [&] { StdioWriteSpreadsheet(rec, plain); }}});
+  if (ReadAll(mine) != ReadAll(plain)) state.SkipWithError("output differs from fprintf");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(std::filesystem::file_size(mine)));
+}
+
 void BM_DecodeFullLoggerMemory(benchmark::State& state) {
   const uint32_t n = 40, L = 41;
   const uint32_t tocStart = TocAddress(n);
@@ -244,4 +291,5 @@ BENCHMARK(BM_ReadWorkFile_1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteWorkFile_6M)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadWorkFile_6M)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteCsv_1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteSpreadsheet_6M)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeFullLoggerMemory)->Unit(benchmark::kMillisecond);

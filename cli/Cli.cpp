@@ -139,18 +139,43 @@ const std::vector<Command>& Commands() {
         HELP},
        RunSet},
       {"export",
-       TrNoop("write the recordings of a work file as CSV files"),
+       TrNoop("write the recordings of a work file as CSV files or one spreadsheet table"),
        TrNoop("Usage: vrx-cli export FILE.kdl --csv DIR\n"
-              "\n"
-              "Reads a work file and writes one CSV file per recording into DIR (made if it is\n"
-              "missing), named after each recording's start as the window proposes. No logger is\n"
-              "needed. A damaged work file is refused with the line where it goes wrong.\n"
-              "\n"
-              "Options:\n"
-              "      --csv DIR   the directory for the CSV files (required)\n"
-              "  -h, --help      show this help\n"),
-       {{"csv", 0, true}, HELP},
+       "       vrx-cli export FILE.kdl --format spreadsheet -o TABLE.csv [--decimal point|comma]\n"
+       "\n"
+       "Reads a work file and writes one CSV file per recording into DIR (made if it is\n"
+       "missing), named after each recording's start as the window proposes. No logger is\n"
+       "needed. A damaged work file is refused with the line where it goes wrong.\n"
+       "\n"
+       "With --format spreadsheet all recordings go into one table for a spreadsheet: UTF-8,\n"
+       "one heading row, date and time, seconds, flow, volume, pressure at full precision,\n"
+       "whether the values are smoothed, and the title. Separator and decimal mark follow the\n"
+       "locale (';' and ',' where numbers have a decimal comma, ',' and '.' otherwise).\n"
+       "\n"
+       "Options:\n"
+       "      --csv DIR                  the directory for the CSV files\n"
+       "      --format csv|spreadsheet   one CSV file per recording (the default) or one table\n"
+       "  -o, --output TABLE.csv         the table to write (with --format spreadsheet)\n"
+       "      --decimal point|comma      the decimal mark of the table, whatever the locale\n"
+       "  -h, --help                     show this help\n"),
+       {{"csv", 0, true}, {"format", 0, true}, {"output", 'o', true}, {"decimal", 0, true}, HELP},
        RunExport},
+      {"report",
+       "a one-page PDF report of a recording",
+       "Usage: vrx-cli report FILE.kdl [--recording N] -o REPORT.pdf [--paper a4|letter]\n"
+       "\n"
+       "Writes the one-page report the window makes of a recording of a work file: title,\n"
+       "the logger's serial number and calibration, start, end, duration and interval, the\n"
+       "plot of flow and pressure, and the whole note. German, or English when the desktop's\n"
+       "language is English (LANG, LANGUAGE, LC_ALL, LC_MESSAGES). No logger is needed.\n"
+       "\n"
+       "Options:\n"
+       "      --recording N        the recording, counted from 1 as in the list (default 1)\n"
+       "  -o, --output REPORT.pdf  the report to write (required)\n"
+       "      --paper a4|letter    the paper size (default a4)\n"
+       "  -h, --help               show this help\n",
+       {{"recording", 0, true}, {"output", 'o', true}, {"paper", 0, true}, HELP},
+       RunReport},
   };
   return commands;
 }
@@ -216,7 +241,7 @@ int RunCli(const std::vector<std::string>& args, CliEnv& env) {
       env.out << CliTr(command.help);
       return CLI_OK;
     }
-    if (command.run != RunExport && !options.positional.empty())
+    if (command.run != RunExport && command.run != RunReport && !options.positional.empty())
       return Usage(env, command.name, CliTrF("unexpected argument '%s'", options.positional[0].c_str()));
     return command.run(options, env);
   }

@@ -7,7 +7,10 @@
 #include "device/LiveBlock.h"
 #include "device/SettingsBlock.h"
 #include "exchange/CsvExport.h"
+#include "exchange/SpreadsheetExport.h"
 #include "exchange/WorkFile.h"
+#include "app/DesktopLanguage.h"
+#include "print/Report.h"
 #include "recordings/LiveRecording.h"
 #include "recordings/LoggerDownload.h"
 #include "session/DownloadFlow.h"
@@ -37,6 +40,26 @@ int CheckOutputs(CliEnv& env, const std::string& workFile, const std::string& cs
     }
   }
   return CLI_OK;
+}
+
+// Windows-1252 has no room for some characters of the texts: said before they become '?'.
+void WarnUnencodable(CliEnv& env, const std::vector<Storage>& recordings, const std::string& dir) {
+  for (const Storage& rec : recordings) {
+    const std::string lost = CsvUnencodableCharacters(dir, rec);
+    if (!lost.empty())
+      Say(env, "recording of " + rec.GetDateTime() +
+                   ": these characters cannot be written in a CSV file (Windows-1252) and become '?': " + lost);
+  }
+}
+
+// Reads the work file a command works on; false when it said why it cannot (`outcome`: what
+// then does not happen).
+bool ReadInput(CliEnv& env, const std::string& path, const char* outcome, WorkFileReadResult& read) {
+  read = ReadWorkFile(path);
+  if (read.ok) return true;
+  Say(env, path + (read.line == 0 ? ": cannot open the work file for reading"
+                                  : std::string(": damaged work file, ") + outcome + ". " + read.message));
+  return false;
 }
 
 int SaveWorkFile(CliEnv& env, const std::string& path, std::span<const Storage> recordings) {
@@ -83,6 +106,7 @@ class CliDownloadUi : public DownloadFlowUi {
                    std::to_string(SampleCount(m_recordings)) + " samples) saved in " + path);
     const std::string csvDir = m_options.Get("csv");
     if (!csvDir.empty()) {
+      WarnUnencodable(m_env, m_recordings, csvDir);
       if ((m_code = WriteCsvFiles(m_env, m_recordings, csvDir))) return false;
       Say(m_env, std::to_string(count) + " CSV " + (count == 1 ? "file" : "files") + " written to " + csvDir);
     }
@@ -231,26 +255,92 @@ int RunLive(const Options& options, CliEnv& env) {
   return code;
 }
 
+// All recordings of the work file in one table for a spreadsheet.
+int ExportSpreadsheet(const Options& options, CliEnv& env, const std::string& workFile) {
+  const std::string out = options.Get("output");
+  if (out.empty()) return Usage(env, "export", "the table to write is missing: -o FILE.csv");
+  SpreadsheetStyle style = SpreadsheetStyleForLocale();
+  if (options.Has("decimal")) {
+    const std::string mark = options.Get("decimal");
+    if (mark != "point" && mark != "comma")
+      return Usage(env, "export", "--decimal takes point or comma, not '" + mark + "'");
+    style = SpreadsheetStyleForDecimal(mark == "comma" ? ',' : '.');
+  }
+  WorkFileReadResult read;
+  if (!ReadInput(env, workFile, "nothing exported", read)) return CLI_FILE_ERROR;
+  std::vector<SpreadsheetPart> parts;
+  for (const Storage& rec : read.recordings) parts.push_back({&rec, rec.IsFiltered()});
+  const FileWriteResult written = WriteSpreadsheetFile(out, parts, style);
+  if (!written.ok) {
+    Say(env, out + ": " + written.message);
+    return CLI_FILE_ERROR;
+  }
+  Say(env, std::to_string(parts.size()) + (parts.size() == 1 ? " recording" : " recordings") + " (" +
+               std::to_string(SampleCount(read.recordings)) + " samples) written to " + out);
+  return CLI_OK;
+}
+
 int RunExport(const Options& options, CliEnv& env) {
   if (options.positional.size() != 1)
     return Usage(
         env, "export",
         options.positional.empty() ? "the work file to export is missing" : "give one work file");
+  const std::string format = options.Has("format") ? options.Get("format") : "csv";
+  if (format != "csv" && format != "spreadsheet")
+    return Usage(env, "export", "--format takes csv or spreadsheet, not '" + format + "'");
+  if (format == "spreadsheet") return ExportSpreadsheet(options, env, options.positional[0]);
   const std::string dir = options.Get("csv");
   if (dir.empty())
     return Usage(env, "export", "the directory for the CSV files is missing: --csv DIR");
   const std::string& path = options.positional[0];
-  const WorkFileReadResult read = ReadWorkFile(path);
-  if (!read.ok) {
-    Say(env, path + (read.line == 0 ? ": cannot open the work file for reading"
-                                    : ": damaged work file, nothing exported. " + read.message));
-    return CLI_FILE_ERROR;
-  }
+  WorkFileReadResult read;
+  if (!ReadInput(env, path, "nothing exported", read)) return CLI_FILE_ERROR;
   if (const int code = CheckOutputs(env, "", dir)) return code;
+  WarnUnencodable(env, read.recordings, dir);
   if (const int code = WriteCsvFiles(env, read.recordings, dir)) return code;
   const size_t count = read.recordings.size();
   Say(env,
       std::to_string(count) + " CSV " + (count == 1 ? "file" : "files") + " written to " + dir);
+  return CLI_OK;
+}
+
+int RunReport(const Options& options, CliEnv& env) {
+  if (options.positional.size() != 1)
+    return Usage(env, "report",
+                 options.positional.empty() ? "the work file is missing" : "give one work file");
+  const std::string out = options.Get("output");
+  if (out.empty()) return Usage(env, "report", "the report to write is missing: -o FILE.pdf");
+  const std::string number = options.Has("recording") ? options.Get("recording") : "1";
+  const bool digits = !number.empty() && number.size() <= 6 &&
+                      std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!digits || std::stoi(number) == 0)
+    return Usage(env, "report", "--recording takes the number of a recording, from 1, not '" + number + "'");
+  ReportOptions report;
+  const std::string paper = options.Has("paper") ? options.Get("paper") : "a4";
+  if (paper != "a4" && paper != "letter")
+    return Usage(env, "report", "--paper takes a4 or letter, not '" + paper + "'");
+  report.paper = paper == "letter" ? ReportPaper::Letter : ReportPaper::A4;
+  // As the window: English when the desktop's language asks for it, German otherwise.
+  report.english = CatalogueLanguage([](const char* name) { return std::getenv(name); }, {"en"}) == "en";
+
+  const std::string& path = options.positional[0];
+  WorkFileReadResult read;
+  if (!ReadInput(env, path, "no report made", read)) return CLI_FILE_ERROR;
+  const size_t index = static_cast<size_t>(std::stoi(number)) - 1;
+  if (index >= read.recordings.size()) {
+    Say(env, path + " holds " + std::to_string(read.recordings.size()) + " recordings, not " + number);
+    return CLI_USAGE;
+  }
+  const Storage& rec = read.recordings[index];
+  report.smoothed = rec.IsFiltered();
+  const std::string pdf = ReportPdf(rec, report);
+  SafeFileWriter file(out);
+  if (!pdf.empty()) file.Write(pdf);
+  if (pdf.empty() || !file.Finish()) {
+    Say(env, out + ": " + (pdf.empty() ? std::string("the report could not be drawn") : file.Error()));
+    return CLI_FILE_ERROR;
+  }
+  Say(env, "report of recording " + number + " written to " + out);
   return CLI_OK;
 }
 

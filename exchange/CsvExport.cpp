@@ -78,12 +78,9 @@ namespace {
 // Volume before pressure, as in the heading line; time and pressure with two decimals.
 constexpr int SAMPLE_DECIMALS[4] = {2, 0, 0, 2};
 
-std::string HeaderText(const std::string& utf8) {
-  std::string s = Utf8ToCp1252(utf8);
-  for (char& c : s)
-    if (c == '\r' || c == '\n') c = ' ';
-  return s;
-}
+std::string HeaderText(const std::string& utf8) { return Utf8ToCp1252(CsvField(utf8, ',')); }
+
+bool IsControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
 
 }  // namespace
 
@@ -93,6 +90,48 @@ std::string CsvSmoothingField(int32_t points) {
   const std::string mark =
       "geglättet, " + std::to_string(points) + " Punkte";  // not translated: files are the same in every language
   return ",\"" + Utf8ToCp1252(mark) + "\"";
+}
+
+std::string CsvField(std::string_view utf8, char separator, bool keepLineBreaks) {
+  std::string field;
+  field.reserve(utf8.size() + 3);
+  if (!utf8.empty() && std::string_view("=+-@\t\r").find(utf8.front()) != std::string_view::npos)
+    field += '\'';
+  bool quote = false;
+  for (size_t i = 0; i < utf8.size();) {
+    const size_t start = i;
+    const char32_t cp = NextUtf8(utf8, i);
+    if (keepLineBreaks && (cp == '\r' || cp == '\n')) {
+      // One line feed per break, as a cell holds it (CR LF and a lone CR alike).
+      if (cp == '\n' || i == utf8.size() || utf8[i] != '\n') field += '\n';
+      quote = true;
+    } else if (IsControl(cp)) {
+      field += ' ';
+    } else if (cp == 0xFFFD && i - start == 1) {
+      AppendUtf8(field, cp);  // a stray byte: one replacement, never a broken sequence
+    } else {
+      quote = quote || cp == static_cast<unsigned char>(separator) || cp == '"';
+      if (cp == '"') field += '"';
+      field.append(utf8.substr(start, i - start));
+    }
+  }
+  return quote ? '"' + field + '"' : field;
+}
+
+std::string CsvUnencodableCharacters(const std::string& path, const Storage& rec) {
+  std::string found;
+  for (const std::string* text : {&path, &rec.GetTitle(), &rec.GetDateTime(), &rec.GetInfo(),
+                                  &rec.GetFlowMeasurement(), &rec.GetPressureMeasurement()}) {
+    for (size_t i = 0; i < text->size();) {
+      char byte;
+      const char32_t cp = NextUtf8(*text, i);
+      if (CodePointToCp1252(cp, byte)) continue;
+      std::string ch;
+      AppendUtf8(ch, cp);
+      if (found.find(ch) == std::string::npos) found += ch;
+    }
+  }
+  return found;
 }
 
 std::string CsvSampleText(const Storage::Sample& s) {
@@ -116,8 +155,8 @@ FileWriteResult WriteCsvFile(const std::string& path, const Storage& rec) {
   const std::string flowUnit = CsvFlowUnit(rec.GetFlowUnitLitres());
   const std::string pressureUnit = CsvPressureUnit(rec.GetPressureUnit());
   out.Write("File Name," + HeaderText(path) + "\r\n");
-  out.Write("Title," + HeaderText(rec.GetTitle()) + " " + HeaderText(rec.GetDateTime()) +
-            CsvSmoothingField(rec.FilterPoints()) + "\r\n");
+  out.Write("Title," + HeaderText(rec.GetTitle() + " " + rec.GetDateTime()) + CsvSmoothingField(rec.FilterPoints()) +
+            "\r\n");
   out.Write("Information," + HeaderText(rec.GetInfo()) + "\r\n");
   out.Write("Flow Measurement," + HeaderText(rec.GetFlowMeasurement()) + "," + flowUnit + "\r\n");
   out.Write("Pressure Measurement," + HeaderText(rec.GetPressureMeasurement()) + "," +

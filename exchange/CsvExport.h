@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <string_view>
 
 #include "SafeFile.h"
 #include "Storage.h"
@@ -35,8 +36,19 @@ std::string CsvSampleText(const Storage::Sample& sample);
 // Windows-1252) naming the window's width; empty when points is 0 (filter off).
 std::string CsvSmoothingField(int32_t points);
 
+// A text (UTF-8) made safe as one field of a line separated by `separator`: control
+// characters become blanks (line breaks too unless kept, so a header keeps its lines); a
+// text beginning with '=', '+', '-', '@', tab or CR gets a leading '\'' so no spreadsheet
+// takes it for a formula; a text holding the separator, '"' or a kept line break (written as
+// a line feed) is quoted, inner quotes doubled. Other texts stay as they are.
+std::string CsvField(std::string_view utf8, char separator, bool keepLineBreaks = false);
+
+// The characters (UTF-8, each once, in order) of the file's texts that Windows-1252 cannot
+// hold: they are written as '?', so the user is told before the file is written.
+std::string CsvUnencodableCharacters(const std::string& path, const Storage& rec);
+
 // Writes the six header lines and one line per sample: the series as shown, so smoothed
-// while the filter is on, and then the title line says so (CsvSmoothingField). Texts go out in Windows-1252; characters
-// it lacks become '?', and line breaks inside a text become blanks so the header keeps its six lines. The file is
-// replaced only when all of it was written.
+// while the filter is on, and then the title line says so (CsvSmoothingField). Texts go out
+// as CsvField in Windows-1252; characters it lacks become '?'. The file is replaced only
+// when all of it was written.
 FileWriteResult WriteCsvFile(const std::string& path, const Storage& rec);

@@ -1,5 +1,6 @@
-// The file type and name of a saved plot image: a name ending in .bmp or .png keeps its
-// type, any other name gets the extension of the type chosen in the dialog.
+// The file type and name of a saved plot image: a name ending in one of the types'
+// extensions keeps its type, any other name gets the extension of the type chosen in the
+// dialog.
 #pragma once
 
 #include <cctype>
@@ -7,15 +8,19 @@
 
 #include "i18n/TrNoop.h"
 
-enum class ImageType { Bmp, Png };
+// The plot as a picture, or the one-page report of the recording shown.
+enum class ImageType { Png, Svg, Pdf, Bmp, ReportA4, ReportLetter };
 
 struct ImageFile {
   std::string path;
   ImageType type;
 };
 
-// The types in the order the dialog offers them.
-inline constexpr const char* IMAGE_WILDCARD = TrNoop("Bilddateien (*.bmp)|*.bmp|PNG-Bilddateien (*.png)|*.png");
+// The types in the order the dialog offers them (ImageType's order): PNG first, then the
+// vector pictures, the Windows bitmap, and the report on either paper.
+inline constexpr const char* IMAGE_WILDCARD = TrNoop(
+    "PNG-Bilddateien (*.png)|*.png|SVG-Vektorgrafik (*.svg)|*.svg|PDF-Dokumente (*.pdf)|*.pdf|"
+    "Bilddateien (*.bmp)|*.bmp|Bericht, eine Seite A4 (*.pdf)|*.pdf|Bericht, eine Seite Letter (*.pdf)|*.pdf");
 
 inline ImageFile ImageFileFor(const std::string& chosen, int filterIndex) {
   const auto endsWith = [&](const char* ext) {
@@ -25,7 +30,11 @@ inline ImageFile ImageFileFor(const std::string& chosen, int filterIndex) {
       if (std::tolower(static_cast<unsigned char>(chosen[chosen.size() - e.size() + i])) != e[i]) return false;
     return true;
   };
-  if (endsWith(".bmp")) return {chosen, ImageType::Bmp};
-  if (endsWith(".png")) return {chosen, ImageType::Png};
-  return filterIndex == 1 ? ImageFile{chosen + ".png", ImageType::Png} : ImageFile{chosen + ".bmp", ImageType::Bmp};
+  static constexpr const char* EXTENSIONS[] = {".png", ".svg", ".pdf", ".bmp", ".pdf", ".pdf"};
+  const int picked = filterIndex >= 0 && filterIndex < 6 ? filterIndex : 0;
+  // A report keeps its type under a name ending in ".pdf"; another extension of ours decides.
+  if (endsWith(EXTENSIONS[picked])) return {chosen, static_cast<ImageType>(picked)};
+  for (int type = 0; type < 4; ++type)
+    if (endsWith(EXTENSIONS[type])) return {chosen, static_cast<ImageType>(type)};
+  return {chosen + EXTENSIONS[picked], static_cast<ImageType>(picked)};
 }

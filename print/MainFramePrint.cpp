@@ -10,6 +10,9 @@
 #include "plot/mpWindow.h"
 #include "print/ImageName.h"
 #include "print/MyPrintout.h"
+#include "print/PlotVector.h"
+#include "print/Report.h"
+#include "app/DesktopLanguage.h"
 
 #include <wx/display.h>
 #include <wx/filedlg.h>
@@ -96,7 +99,7 @@ void MainFrame::OnSaveImage(wxCommandEvent&) {
                                       : std::string(Tr("Diagramm").utf8_str());
   int filter = 0;
   const wxString chosen =
-      ChooseFile(this, SettingsDirectory(), Tr("Bild speichern als…"), wxString::FromUTF8(stem + ".bmp"),
+      ChooseFile(this, SettingsDirectory(), Tr("Bild speichern als…"), wxString::FromUTF8(stem + ".png"),
                  Tr(IMAGE_WILDCARD), wxFD_SAVE | wxFD_OVERWRITE_PROMPT, &filter, "filedlg");
   if (chosen.empty()) return;
   // The type chosen decides the extension; a name with one of ours keeps it.
@@ -104,17 +107,32 @@ void MainFrame::OnSaveImage(wxCommandEvent&) {
   const wxString path = DialogPathFromBytes(file.path);
   if (!MayReplaceAddedName(this, chosen, path, Tr("Bild speichern als…"))) return;
 
-  wxMemoryOutputStream encoded;
-  {
+  std::string bytes;
+  if (file.type == ImageType::ReportA4 || file.type == ImageType::ReportLetter) {
+    if (shown >= 0) {
+      const Storage& rec = m_recordings[static_cast<size_t>(shown)];
+      ReportOptions options;
+      options.paper = file.type == ImageType::ReportLetter ? ReportPaper::Letter : ReportPaper::A4;
+      options.english = CatalogueLanguage([](const char* name) { return std::getenv(name); }, {"en"}) == "en";
+      options.smoothed = rec.IsFiltered();
+      bytes = ReportPdf(rec, options);
+    }
+  } else if (file.type == ImageType::Svg || file.type == ImageType::Pdf) {
+    // Drawn afresh as vectors: the same layers and view as the window shows.
+    bytes = file.type == ImageType::Svg ? PlotSvg(*m_plot) : PlotPdf(*m_plot);
+  } else {
     wxLogNull quiet;  // a failure is reported below, once
+    wxMemoryOutputStream encoded;
     const wxBitmapType type = file.type == ImageType::Png ? wxBITMAP_TYPE_PNG : wxBITMAP_TYPE_BMP;
-    if (!bitmap.IsOk() || !bitmap.ConvertToImage().SaveFile(encoded, type)) {
-      wxLogError("%s", wxString::FromUTF8(CannotSaveText(file.path, CoreTr("das Bild konnte nicht erzeugt werden"))));
-      return;
+    if (bitmap.IsOk() && bitmap.ConvertToImage().SaveFile(encoded, type)) {
+      bytes.resize(encoded.GetLength());
+      encoded.CopyTo(bytes.data(), bytes.size());
     }
   }
-  std::string bytes(encoded.GetLength(), '\0');
-  encoded.CopyTo(bytes.data(), bytes.size());
+  if (bytes.empty()) {
+    wxLogError("%s", wxString::FromUTF8(CannotSaveText(file.path, CoreTr("das Bild konnte nicht erzeugt werden"))));
+    return;
+  }
   // Written beside the target and renamed over it, so a failed save leaves an older file intact.
   SafeFileWriter out(file.path);
   out.Write(bytes);

@@ -28,8 +28,9 @@ struct FileDialogSeen {
 // dialog takes its path only once events were processed.
 class FileAnswer : public wxExpectModalBase<wxFileDialog, FileAnswer> {
  public:
-  explicit FileAnswer(const wxString& path, int id = wxID_OK, FileDialogSeen* seen = nullptr)
-      : m_path(path), m_id(id), m_seen(seen) {}
+  // `filter`: the file type picked (counted from 0).
+  explicit FileAnswer(const wxString& path, int id = wxID_OK, FileDialogSeen* seen = nullptr, int filter = 0)
+      : m_path(path), m_id(id), m_seen(seen), m_filter(filter) {}
 
  protected:
   int OnInvoked(wxFileDialog* dlg) const override {
@@ -42,6 +43,7 @@ class FileAnswer : public wxExpectModalBase<wxFileDialog, FileAnswer> {
       m_seen->style = dlg->GetWindowStyle();
     }
     if (m_id == wxID_OK) {
+      if (m_filter != 0) dlg->SetFilterIndex(m_filter);
       dlg->SetPath(m_path);
       guitest::PumpUntil([&] { return dlg->GetPath() == m_path; });
       EXPECT_EQ(dlg->GetPath(), m_path);
@@ -53,6 +55,7 @@ class FileAnswer : public wxExpectModalBase<wxFileDialog, FileAnswer> {
   wxString m_path;
   int m_id;
   FileDialogSeen* m_seen;
+  int m_filter;
 };
 
 // A message box answered with `id`, noting its text and caption.

@@ -1,6 +1,7 @@
 // Exporting the chosen recording as CSV from the main window.
 #include "RecordingsWindowSupport.h"
 #include "exchange/CsvExport.h"
+#include "plot/mpWindow.h"
 
 using namespace rectest;
 
@@ -33,7 +34,9 @@ TEST_F(CsvWindowTest, ExportsTheFocusedRecording) {
   Export(PathIn("daten"), &seen);
   EXPECT_EQ(seen.message, "Exportieren nach Excel");
   EXPECT_EQ(seen.filename, "9_03_2016 8_05_30");
-  EXPECT_EQ(seen.wildcard, "Exceldateien (*.csv)|*.csv");
+  EXPECT_EQ(seen.wildcard,
+            "Exceldateien (*.csv)|*.csv|Tabellenkalkulation, alle Aufnahmen (*.csv)|*.csv|"
+            "Tabellenkalkulation, sichtbarer Ausschnitt (*.csv)|*.csv");
   EXPECT_TRUE(seen.style & wxFD_SAVE);
   EXPECT_TRUE(seen.style & wxFD_OVERWRITE_PROMPT);
   const std::string path = (dir / "daten.csv").string();
@@ -56,6 +59,46 @@ TEST_F(CsvWindowTest, ExportsTheFocusedRecording) {
   // A name beyond ASCII reaches the file system as typed, whatever the locale.
   Export(PathIn("Küche"));
   EXPECT_TRUE(std::filesystem::exists(dir / "Küche.csv"));
+}
+
+TEST_F(CsvWindowTest, SpreadsheetOfAllRecordingsOrTheVisibleSpan) {
+  OpenWithOne();
+  Storage other("10/03/2016 9:00:00", 1000, 1, false);
+  other.SetPressureUnit('b');
+  other.SetTitle("Küche, oben");
+  other.AppendSample(0, 3.25f, 1.5f, 0.05f);
+  frame->m_recordings.Replace({frame->m_recordings[0], other}, "", false);
+  frame->RefreshRecordingList();
+  ClickRow(frame->m_recordList, 0);
+  const std::string heading =
+      "\xEF\xBB\xBF"
+      "Datum und Uhrzeit,\"Zeit (s)\",\"Durchfluss (L/min)\",\"Volumen (L)\",\"Druck (Bar)\",\"Geglättet\","
+      "\"Aufnahme\"\r\n";
+
+  wxTEST_DIALOG(Command(ID_EXPORT_CSV, wxEVT_MENU), FileAnswer(PathIn("alle"), wxID_OK, nullptr, 1));
+  EXPECT_EQ(ReadBytes(dir / "alle.csv"), heading +
+                                             "2016-03-09 08:05:31,1.00,25.00,0.417,6.89,nein,Speicher\r\n"
+                                             "2016-03-09 08:05:32,2.00,25.00,0.833,6.89,nein,Speicher\r\n"
+                                             "2016-03-10 09:00:00,0.00,3.25,0.050,1.50,nein,\"Küche, oben\"\r\n");
+
+  // The plot zoomed onto the first second: only what it shows.
+  frame->m_plot->SetPxPerUnit(1000, frame->m_plot->GetPxPerUnitY(), frame->m_plot->GetPxPerUnitY2());
+  frame->m_plot->SetCentre(1.0, frame->m_plot->GetCentreY(), frame->m_plot->GetCentreY2());
+  wxTEST_DIALOG(Command(ID_EXPORT_CSV, wxEVT_MENU), FileAnswer(PathIn("teil"), wxID_OK, nullptr, 2));
+  EXPECT_EQ(ReadBytes(dir / "teil.csv"), heading + "2016-03-09 08:05:31,1.00,25.00,0.417,6.89,nein,Speicher\r\n");
+}
+
+TEST_F(CsvWindowTest, AsksBeforeCharactersBecomeQuestionMarks) {
+  OpenWithOne();
+  frame->m_recordings.SetTitle(0, "Küche 水 → Bad");
+  wxString message;
+  wxTEST_DIALOG(Command(ID_EXPORT_CSV, wxEVT_MENU), FileAnswer(PathIn("daten")),
+                MessageAnswer(wxID_NO, &message));
+  EXPECT_NE(message.find(wxString::FromUTF8(": 水→\n")), wxString::npos) << message;
+  EXPECT_FALSE(std::filesystem::exists(dir / "daten.csv"));
+
+  wxTEST_DIALOG(Command(ID_EXPORT_CSV, wxEVT_MENU), FileAnswer(PathIn("daten")), MessageAnswer(wxID_YES, nullptr));
+  EXPECT_NE(ReadBytes(dir / "daten.csv").find("Title,K\xFC" "che ? ? Bad 9/03/2016"), std::string::npos);
 }
 
 TEST_F(CsvWindowTest, CancelledOrRefusedWritesNothing) {

@@ -134,10 +134,10 @@ TEST_F(FileDialogTest, TypesOfferedAndExtensionsAdded) {
   wxTEST_DIALOG(Command(ID_EXPORT_CSV, wxEVT_MENU), Pick(W(out / "daten"), 0, &seen, "alt.csv"));
   EXPECT_EQ(seen.filename, "9_03_2016 8_05_30");
   EXPECT_TRUE(seen.probeVisible);
-  EXPECT_EQ(seen.filters, 1);
+  EXPECT_EQ(seen.filters, 3);  // the CSV file, or a spreadsheet table of all or of the span shown
   EXPECT_TRUE(std::filesystem::exists(out / "daten.csv"));
 
-  // The image: BMP or PNG, the type chosen adds its extension; a name with one keeps it.
+  // The image: PNG, SVG, PDF or BMP, the type chosen adds its extension; a name with one keeps it.
   struct Case {
     const char* chosen;
     int filter;
@@ -145,17 +145,19 @@ TEST_F(FileDialogTest, TypesOfferedAndExtensionsAdded) {
     const char* magic;
   };
   const Case cases[] = {
-      {"bild", 0, "bild.bmp", "BM"},
-      {"bild", 1, "bild.png", "\x89PNG"},
-      {"foto.png", 0, "foto.png", "\x89PNG"},
-      {"scan.BMP", 1, "scan.BMP", "BM"},
+      {"bild", 3, "bild.bmp", "BM"},
+      {"bild", 0, "bild.png", "\x89PNG"},
+      {"foto.png", 3, "foto.png", "\x89PNG"},
+      {"scan.BMP", 0, "scan.BMP", "BM"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chosen);
     wxTEST_DIALOG(Command(ID_SAVE_IMAGE), Pick(W(out / c.chosen), c.filter, &seen, "alt.png"));
-    EXPECT_EQ(seen.wildcard, "Bilddateien (*.bmp)|*.bmp|PNG-Bilddateien (*.png)|*.png");
-    EXPECT_EQ(seen.filename, "9_03_2016 8_05_30.bmp");
-    EXPECT_EQ(seen.filters, 2);
+    EXPECT_EQ(seen.wildcard,
+              "PNG-Bilddateien (*.png)|*.png|SVG-Vektorgrafik (*.svg)|*.svg|PDF-Dokumente (*.pdf)|*.pdf|"
+              "Bilddateien (*.bmp)|*.bmp|Bericht, eine Seite A4 (*.pdf)|*.pdf|Bericht, eine Seite Letter (*.pdf)|*.pdf");
+    EXPECT_EQ(seen.filename, "9_03_2016 8_05_30.png");
+    EXPECT_EQ(seen.filters, 6);
     EXPECT_EQ(ReadBytes(out / c.written).substr(0, std::string(c.magic).size()), c.magic);
     wxImage image;
     EXPECT_TRUE(image.LoadFile(W(out / c.written)));
@@ -167,7 +169,7 @@ TEST_F(FileDialogTest, TypesOfferedAndExtensionsAdded) {
 
   // An added extension that hits another file is asked about first.
   wxString question;
-  wxTEST_DIALOG(Command(ID_SAVE_IMAGE), Pick(W(out / "bild"), 1), MessageAnswer(wxID_NO, &question));
+  wxTEST_DIALOG(Command(ID_SAVE_IMAGE), Pick(W(out / "bild"), 0), MessageAnswer(wxID_NO, &question));
   EXPECT_TRUE(question.Contains("bild.png")) << question;
 }
 
@@ -208,7 +210,7 @@ TEST_F(FileDialogTest, ConfirmationsInTheStatusLine) {
   EXPECT_EQ(Confirmation(), "Gespeichert: messung.kdl");
   wxTEST_DIALOG(Command(ID_EXPORT_CSV, wxEVT_MENU), Pick(W(dir / "daten")));
   EXPECT_EQ(Confirmation(), "Exportiert: daten.csv");
-  wxTEST_DIALOG(Command(ID_SAVE_IMAGE), Pick(W(dir / "bild"), 1));
+  wxTEST_DIALOG(Command(ID_SAVE_IMAGE), Pick(W(dir / "bild"), 0));
   EXPECT_EQ(Confirmation(), "Gespeichert: bild.png");
   wxTEST_DIALOG(Command(ID_CLEAR_MEMORY), wxExpectModal<wxMessageDialog>(wxID_OK));
   EXPECT_EQ(Confirmation(), wxString::FromUTF8("Loggerspeicher gelöscht"));

@@ -216,6 +216,32 @@ TEST(Printout, NoPageWithoutDeviceContext) {
 // Flow view of a recording whose flow changes at every second.
 class PrintFrameTest : public MainFrameTest {
  protected:
+  // The ramp in a plot of 640 x 480 pixels whose paints have settled.
+  void SettleOnAPlotOf640By480() {
+    Open();
+    frame->SetClientSize(1280, 900);  // room for a 640-pixel plot beside the tools
+    guitest::PumpUntil([&] { return frame->GetClientSize() == wxSize(1280, 900); });
+    guitest::Capture(frame);  // the whole window laid out and painted at its new size
+    ShowRamp();
+    // Fitted to the new size, so no scroll bar takes a share of the window.
+    frame->m_plot->SetClientSize(640, 480);
+    guitest::Pump();
+    frame->m_plot->Fit();
+    frame->m_plot->SetClientSize(640, 480);
+    guitest::Pump();
+    ASSERT_EQ(frame->m_plot->GetClientSize(), wxSize(640, 480));
+    guitest::Capture(frame->m_plot);  // the last paint is done
+    // On a busy machine a scroll bar or a late size event may still repaint: wait until two
+    // pictures in a row agree (after the view update the image command itself makes).
+    frame->m_plot->UpdateView();
+    guitest::PumpUntil([&] {
+      const wxImage a = frame->m_plot->SnapshotBitmap().ConvertToImage();
+      guitest::Pump();
+      const wxImage b = frame->m_plot->SnapshotBitmap().ConvertToImage();
+      return a.GetSize() == b.GetSize() &&
+             std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+    });
+  }
   void ShowRamp() {
     Storage rec("12.03.2024 08:00:00", 1000, 1, false);
     rec.SetTitle("Messung");
@@ -435,13 +461,15 @@ TEST_F(PrintFrameTest, PreviewThatCannotBeBuiltIsReported) {
 // Answers the image file dialog, noting how it was opened.
 class ImageDialogAnswer : public wxExpectModalBase<wxFileDialog, ImageDialogAnswer> {
  public:
-  ImageDialogAnswer(const wxString& path, int id) : m_answer(path, id) {}
+  ImageDialogAnswer(const wxString& path, int id, int filter = 0) : m_answer(path, id, nullptr, filter) {}
 
  protected:
   int OnInvoked(wxFileDialog* dlg) const override {
     EXPECT_EQ(dlg->GetMessage(), wxString::FromUTF8("Bild speichern als…"));
-    EXPECT_EQ(dlg->GetWildcard(), "Bilddateien (*.bmp)|*.bmp|PNG-Bilddateien (*.png)|*.png");
-    EXPECT_EQ(dlg->GetFilename(), "12_03_2024 08_00_00.bmp");  // after the recording shown
+    EXPECT_EQ(dlg->GetWildcard(),
+              "PNG-Bilddateien (*.png)|*.png|SVG-Vektorgrafik (*.svg)|*.svg|PDF-Dokumente (*.pdf)|*.pdf|"
+              "Bilddateien (*.bmp)|*.bmp|Bericht, eine Seite A4 (*.pdf)|*.pdf|Bericht, eine Seite Letter (*.pdf)|*.pdf");
+    EXPECT_EQ(dlg->GetFilename(), "12_03_2024 08_00_00.png");  // after the recording shown
     EXPECT_EQ(dlg->GetWindowStyle() & (wxFD_SAVE | wxFD_OVERWRITE_PROMPT), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     return m_answer.Answer(dlg);
   }
@@ -455,37 +483,14 @@ class ImageDialogAnswer : public wxExpectModalBase<wxFileDialog, ImageDialogAnsw
 };
 
 TEST_F(PrintFrameTest, ImageIsTheWindowsPixels) {
-  Open();
-  frame->SetClientSize(1280, 900);  // room for a 640-pixel plot beside the tools
-  guitest::PumpUntil([&] { return frame->GetClientSize() == wxSize(1280, 900); });
-  guitest::Capture(frame);  // the whole window laid out and painted at its new size
-  ShowRamp();
-  // Fitted to the new size, so no scroll bar takes a share of the window.
-  frame->m_plot->SetClientSize(640, 480);
-  guitest::Pump();
-  frame->m_plot->Fit();
-  frame->m_plot->SetClientSize(640, 480);
-  guitest::Pump();
-  ASSERT_EQ(frame->m_plot->GetClientSize(), wxSize(640, 480));
-  guitest::Capture(frame->m_plot);  // the last paint is done
-  // On a busy machine a scroll bar or a late size event may still repaint: wait until two
-  // pictures in a row agree (after the view update the image command itself makes).
-  frame->m_plot->UpdateView();
-  guitest::PumpUntil([&] {
-    const wxImage a = frame->m_plot->SnapshotBitmap().ConvertToImage();
-    guitest::Pump();
-    const wxImage b = frame->m_plot->SnapshotBitmap().ConvertToImage();
-    return a.GetSize() == b.GetSize() &&
-           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
-  });
-
+  SettleOnAPlotOf640By480();
   // The type follows the name's extension (the dialog's type adds one when it is missing).
   struct Case {
     const char *chosen, *written, *magic;
     wxBitmapType type;
   };
   for (const Case& c :
-       {Case{"bild.bmp", "bild.bmp", "BM", wxBITMAP_TYPE_BMP}, Case{"karte", "karte.bmp", "BM", wxBITMAP_TYPE_BMP},
+       {Case{"bild.bmp", "bild.bmp", "BM", wxBITMAP_TYPE_BMP}, Case{"karte", "karte.png", "\x89PNG", wxBITMAP_TYPE_PNG},
         Case{"foto.png", "foto.png", "\x89PNG", wxBITMAP_TYPE_PNG}}) {
     SCOPED_TRACE(c.chosen);
     const std::filesystem::path path = dir / c.written;
@@ -515,6 +520,80 @@ TEST_F(PrintFrameTest, ImageIsTheWindowsPixels) {
   EXPECT_TRUE(guitest::LogCapture::Get().Errors().empty());
 }
 
+// The vector pictures rendered back to pixels by other programs (rsvg-convert, pdftoppm) show
+// what the window shows, within the paint tests' tolerance once the different smoothing of
+// edges (the window draws curves aliased) is averaged out.
+TEST_F(PrintFrameTest, VectorPicturesShowTheWindowsPlot) {
+  SettleOnAPlotOf640By480();
+  ASSERT_FALSE(HasFatalFailure());
+  const wxImage shown = frame->m_plot->SnapshotBitmap().ConvertToImage();
+  struct Case {
+    const char *chosen, *written, *magic, *render;
+    int filter;
+  };
+  for (const Case& c : {Case{"plot", "plot.svg", "<?xml", "rsvg-convert -o '%s.png' '%s'", 1},
+                        Case{"plot", "plot.pdf", "%PDF", "pdftoppm -r 72 -png -singlefile '%2$s' '%1$s'", 2}}) {
+    SCOPED_TRACE(c.written);
+    const std::filesystem::path path = dir / c.written;
+    wxTEST_DIALOG(Command(ID_SAVE_IMAGE),
+                  ImageDialogAnswer(wxString::FromUTF8((dir / c.chosen).string()), wxID_OK, c.filter));
+    const std::string bytes = rectest::ReadBytes(path);
+    ASSERT_EQ(bytes.substr(0, std::string(c.magic).size()), c.magic);
+    // The texts are text, not outlines: title and axis label can be found.
+    std::string text = bytes;
+    if (c.filter == 2) {
+      ASSERT_EQ(std::system(("pdftotext '" + path.string() + "' '" + path.string() + ".txt'").c_str()), 0);
+      text = rectest::ReadBytes(path.string() + ".txt");
+    }
+    EXPECT_NE(text.find("Messung 12.03.2024 08:00:00"), std::string::npos);
+    EXPECT_NE(text.find("Zeit (mm:ss)"), std::string::npos);
+    char command[1024];
+    std::snprintf(command, sizeof command, c.render, path.c_str(), path.c_str());
+    ASSERT_EQ(std::system(command), 0) << command;
+    wxImage back;
+    ASSERT_TRUE(back.LoadFile(wxString::FromUTF8(path.string() + ".png"), wxBITMAP_TYPE_PNG));
+    ASSERT_EQ(back.GetSize(), shown.GetSize());
+    // Averaged over 4 x 4 pixels, where smoothing evens out but a missing or misplaced line
+    // or text does not.
+    const wxImage a = back.Scale(160, 120, wxIMAGE_QUALITY_BOX_AVERAGE);
+    const wxImage b = shown.Scale(160, 120, wxIMAGE_QUALITY_BOX_AVERAGE);
+    int off = 0;
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 160; ++x)
+        off += std::abs(a.GetRed(x, y) - b.GetRed(x, y)) > 12 || std::abs(a.GetGreen(x, y) - b.GetGreen(x, y)) > 12 ||
+               std::abs(a.GetBlue(x, y) - b.GetBlue(x, y)) > 12;
+    std::printf("%s: %d of %d cells beyond the tolerance\n", c.written, off, 160 * 120);
+    if (const char* keep = std::getenv("VRX_KEEP_PICTURES")) {
+      back.SaveFile(wxString::FromUTF8(std::string(keep) + "/" + c.written + ".png"), wxBITMAP_TYPE_PNG);
+      shown.SaveFile(wxString::FromUTF8(std::string(keep) + "/shown.png"), wxBITMAP_TYPE_PNG);
+    }
+    EXPECT_LT(off, 160 * 120 * 4 / 100);
+  }
+}
+
+// The report from the picture dialog: the page vrx-cli makes, of the recording shown.
+TEST_F(PrintFrameTest, ReportOfTheRecordingShown) {
+  Open();
+  ShowRamp();
+  for (const auto& [filter, size] : {std::pair<int, const char*>{4, "595.276 x 841.89"}, {5, "612 x 792"}}) {
+    // Named without the extension: the type chosen adds it.
+    const std::filesystem::path path = dir / ("bericht-" + std::to_string(filter) + ".pdf");
+    wxTEST_DIALOG(Command(ID_SAVE_IMAGE),
+                  ImageDialogAnswer(wxString::FromUTF8((dir / ("bericht-" + std::to_string(filter))).string()),
+                                    wxID_OK, filter));
+    ASSERT_EQ(rectest::ReadBytes(path).substr(0, 4), "%PDF");
+    const std::string info = path.string() + ".info";
+    ASSERT_EQ(std::system(("pdftotext '" + path.string() + "' '" + path.string() + ".txt' && pdfinfo '" +
+                           path.string() + "' > '" + info + "'")
+                              .c_str()),
+              0);
+    const std::string text = rectest::ReadBytes(path.string() + ".txt");
+    EXPECT_NE(text.find("Messbericht"), std::string::npos) << text;  // the window's language: German here
+    EXPECT_NE(text.find("Messung"), std::string::npos) << text;
+    EXPECT_NE(rectest::ReadBytes(info).find(size), std::string::npos) << rectest::ReadBytes(info);
+  }
+}
+
 TEST_F(PrintFrameTest, CancelledOrFailedImageSaveWritesNothingAndFailuresAreReported) {
   Open();
   ShowRamp();
@@ -531,8 +610,8 @@ TEST_F(PrintFrameTest, CancelledOrFailedImageSaveWritesNothingAndFailuresAreRepo
   wxTEST_DIALOG(Command(ID_SAVE_IMAGE), ImageDialogAnswer("/proc/vrx-bild", wxID_OK));
   const auto errors = guitest::LogCapture::Get().Errors();
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], wxString::FromUTF8("„/proc/vrx-bild.bmp“ kann nicht gespeichert werden: in diesem Ordner können "
+  EXPECT_EQ(errors[0], wxString::FromUTF8("„/proc/vrx-bild.png“ kann nicht gespeichert werden: in diesem Ordner können "
                                           "keine Dateien angelegt werden."));
-  EXPECT_FALSE(std::filesystem::exists("/proc/vrx-bild.bmp"));
+  EXPECT_FALSE(std::filesystem::exists("/proc/vrx-bild.png"));
   EXPECT_EQ(entries(), 0);
 }

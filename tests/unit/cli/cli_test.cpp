@@ -18,6 +18,7 @@
 #include "device/SettingsBlock.h"
 #include "device/VellUSB.h"
 #include "exchange/CsvExport.h"
+#include "exchange/SpreadsheetExport.h"
 #include "exchange/TempDir.h"
 #include "exchange/WorkFile.h"
 #include "recordings/LiveRecording.h"
@@ -564,7 +565,7 @@ TEST_F(CliTest, ExportWritesTheWindowsCsvAndRefusesADamagedFile) {
     Storage& rec =
         set.emplace_back(i < 2 ? "9/03/2016 8:05:30" : "10/03/2016 9:00:00", 1000, 1, false);
     rec.SetPressureScaling(104, 2, 15, 'b');
-    rec.SetTitle(i == 0 ? "Küche" : "Speicher");
+    rec.SetTitle(i == 0 ? "Küche" : i == 1 ? "Speicher" : "Küche 水");
     for (int k = 0; k < 5 + i; ++k) rec.AddSample(60 + k, 319);
   }
   const std::string kdl = dir.File("set.kdl");
@@ -582,6 +583,12 @@ TEST_F(CliTest, ExportWritesTheWindowsCsvAndRefusesADamagedFile) {
     ASSERT_TRUE(WriteCsvFile(path, read[i]).ok);
     EXPECT_TRUE(ReadAll(path) == cliCsv) << path;
   }
+  // What Windows-1252 cannot hold is said, once, for the recording that has it.
+  EXPECT_NE(o.err.find("recording of 10/03/2016 9:00:00: these characters cannot be written in a CSV file "
+                       "(Windows-1252) and become '?': 水\n"),
+            std::string::npos)
+      << o;
+  EXPECT_EQ(o.err.find("9/03/2016 8:05:30:"), std::string::npos) << o;
 
   // Damaged: a sample line cut short. The line is named; nothing is exported.
   std::string text = ReadAll(kdl);
@@ -635,6 +642,90 @@ TEST_F(CliTest, ExportOfManyRecordingsNeverOverwritesAndStopsAtOnce) {
     EXPECT_EQ(e.path().filename().string().rfind(".vrx-", 0), std::string::npos) << e.path();
   }
   EXPECT_EQ(count, 10u);
+
+}
+
+TEST_F(CliTest, ExportWritesOneSpreadsheetTable) {
+  std::vector<Storage> set;
+  for (int i = 0; i < 2; ++i) {
+    Storage& rec = set.emplace_back("9/03/2016 8:05:30", 1000, 1, false);
+    rec.SetPressureScaling(104, 2, 15, 'b');
+    rec.SetTitle(i == 0 ? "Küche" : "=Bad");
+    for (int k = 0; k < 3; ++k) rec.AddSample(60 + k, 319);
+  }
+  const std::string kdl = dir.File("set.kdl");
+  ASSERT_TRUE(WriteWorkFile(kdl, set).ok);
+  const std::string table = dir.File("tabelle.csv");
+  const Outcome o = Cli({"export", kdl, "--format", "spreadsheet", "-o", table, "--decimal", "comma"});
+  ASSERT_EQ(o.code, CLI_OK) << o;
+  EXPECT_EQ(o.err, "vrx-cli: 2 recordings (6 samples) written to " + table + "\n");
+  // The window's table of the same recordings, in the style chosen.
+  const std::vector<Storage> read = ReadWorkFile(kdl).recordings;
+  const std::string cliTable = ReadAll(table);
+  ASSERT_TRUE(WriteSpreadsheetFile(table, {{&read[0], false}, {&read[1], false}}, {';', ','}).ok);
+  EXPECT_TRUE(ReadAll(table) == cliTable);
+  EXPECT_NE(cliTable.find(";'=Bad\r\n"), std::string::npos);
+
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+           {"export", kdl, "--format", "spreadsheet"},
+           {"export", kdl, "--format", "xls", "-o", table},
+           {"export", kdl, "--format", "spreadsheet", "-o", table, "--decimal", "dot"}})
+    EXPECT_EQ(Cli(bad).code, CLI_USAGE) << bad[3];
+}
+
+// The report through pdftotext: title, serial number and the whole note, wrapped, in the
+// desktop's language; the same bytes but for cairo's time stamp as the window's function makes.
+TEST_F(CliTest, ReportHoldsTitleSerialAndTheWholeNote) {
+  // As long as a work file keeps a note: more than one line of the page.
+  const std::string note =
+      "Hausanschluss geprüft, Druckabfall nach dem Schließen des Hahns normal, Zisterne füllt in "
+      "vier Minuten; Wasserzähler 123,45 m³, Druckminderer neu eingestellt. Ende der Notiz.";
+  std::vector<Storage> set;
+  Storage& rec = set.emplace_back("9/03/2016 8:05:30", 500, 1, false);
+  rec.SetPressureScaling(104, 2, 15, 'b');
+  rec.SetTitle("Küche Müller");
+  rec.SetInfo(note);
+  rec.SetSerialNumber(40711);
+  for (int k = 0; k < 7200; ++k) rec.AddSample(60 + k % 200, 319 + k % 50);
+  const std::string kdl = dir.File("set.kdl");
+  ASSERT_TRUE(WriteWorkFile(kdl, set).ok);
+  const auto text = [&](const std::string& pdf) {
+    EXPECT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + pdf + ".txt'").c_str()), 0);
+    std::string t = ReadAll(pdf + ".txt");
+    // Wrapped lines joined again, blanks folded, to find the note whole.
+    std::string flat;
+    for (char c : t) {
+      if (c == '\n' || c == '\r' || c == '\f') c = ' ';
+      if (c != ' ' || (!flat.empty() && flat.back() != ' ')) flat += c;
+    }
+    return flat;
+  };
+  struct Case {
+    const char* lang;
+    const char *heading, *serial, *end;
+  };
+  for (const Case& c : {Case{"de_DE.UTF-8", "Messbericht", "Seriennummer des Loggers 40711", "Ende 9/03/2016 9:05:30"},
+                        Case{"en_US.UTF-8", "Measurement report", "Logger serial number 40711", "End 9/03/2016 9:05:30"}}) {
+    SCOPED_TRACE(c.lang);
+    setenv("LANG", c.lang, 1);
+    const std::string pdf = dir.File(std::string("bericht-") + c.lang + ".pdf");
+    const Outcome o = Cli({"report", kdl, "--recording", "1", "-o", pdf});
+    unsetenv("LANG");
+    ASSERT_EQ(o.code, CLI_OK) << o;
+    const std::string flat = text(pdf);
+    EXPECT_NE(flat.find(c.heading), std::string::npos) << flat;
+    EXPECT_NE(flat.find("Küche Müller"), std::string::npos) << flat;
+    EXPECT_NE(flat.find(c.serial), std::string::npos) << flat;
+    EXPECT_NE(flat.find(c.end), std::string::npos) << flat;
+    EXPECT_NE(flat.find(note), std::string::npos) << flat;
+    if (const char* keep = std::getenv("VRX_KEEP_PICTURES")) {
+      EXPECT_EQ(std::system(("pdftoppm -r 60 -png -singlefile '" + pdf + "' '" + keep + "/report-" + c.lang + "'").c_str()), 0);
+    }
+  }
+  EXPECT_EQ(Cli({"report", kdl, "--recording", "2", "-o", dir.File("x.pdf")}).code, CLI_USAGE);
+  EXPECT_EQ(Cli({"report", kdl, "--paper", "a5", "-o", dir.File("x.pdf")}).code, CLI_USAGE);
+  EXPECT_EQ(Cli({"report", kdl}).code, CLI_USAGE);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("x.pdf")));
 }
 
 TEST_F(CliTest, UsageAndHelp) {

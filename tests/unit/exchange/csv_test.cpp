@@ -69,8 +69,8 @@ TEST(Csv, TextsAndSamples) {
   const std::vector<std::string> lines = Lines(ReadAll(path));
   ASSERT_EQ(lines.size(), 8u);
   EXPECT_EQ(lines[1],
-            "Title,50% Durchfluss, Pr\xFC"
-            "fung 9/03/2016 8:05:30");
+            "Title,\"50% Durchfluss, Pr\xFC"
+            "fung 9/03/2016 8:05:30\"");  // a comma would split the field
   EXPECT_EQ(lines[2], "Information,Zeile 1  Zeile 2");  // breaks would split the header
   EXPECT_EQ(lines[3], "Flow Measurement,25.0,L/min");
   EXPECT_EQ(lines[4], "Pressure Measurement,6.9 ?,Bar");
@@ -79,6 +79,73 @@ TEST(Csv, TextsAndSamples) {
   // The same text for one sample alone (vrx-cli's live lines).
   EXPECT_EQ(CsvSampleText(s.GetSample(0)), lines[6]);
   EXPECT_EQ(CsvSampleText(s.GetSample(1)), lines[7]);
+}
+
+TEST(Csv, FieldsAreQuotedAndNeutralised) {
+  struct Case {
+    const char* text;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"Speicher", "Speicher"},
+      {"50% Prüfung (Keller) 2'3", "50% Prüfung (Keller) 2'3"},
+      {"", ""},
+      {"a,b", "\"a,b\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"\"", "\"\"\"\""},
+      {"=2*21", "'=2*21"},
+      {"+49 30", "'+49 30"},
+      {"-5", "'-5"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"\tx", "' x"},
+      {"\rx", "' x"},
+      {"=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+      {"a=b-c", "a=b-c"},  // only the first character starts a formula
+      {"Zeile 1\r\nZeile 2", "Zeile 1  Zeile 2"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CsvField(c.text, ','), c.field) << c.text;
+  }
+  // Controls, C1 controls included, become blanks; NUL does not end the text.
+  EXPECT_EQ(CsvField(std::string_view("a\0b\x1b\x07\x7f" "c\xc2\x85", 9), ','), "a b   c ");
+  // Kept line breaks need quotes.
+  EXPECT_EQ(CsvField("=a\r\nb\tc\rd\ne", ',', true), "\"'=a\nb c\nd\ne\"");
+  // Another separator: its own character quotes, the comma does not.
+  EXPECT_EQ(CsvField("a;b", ';'), "\"a;b\"");
+  EXPECT_EQ(CsvField("a,b", ';'), "a,b");
+  // A stray byte stays one replacement character, never half a sequence.
+  EXPECT_EQ(CsvField("a\xff", ','), "a\xEF\xBF\xBD");
+}
+
+TEST(Csv, ProtectedTextsInTheFile) {
+  Storage s("9/03/2016 8:05:30", 1000, 1, false);
+  s.SetTitle("=2*21");
+  s.SetInfo("Keller; \"alt\", \x1b neu");
+  s.SetFlowMeasurement("-5");
+  s.SetPressureMeasurement("@x");
+  s.AppendSample(1, 25, 6.894649f, 0.41667f);
+  TempDir dir;
+  const std::string path = dir.File("a,b.csv");
+  ASSERT_TRUE(WriteCsvFile(path, s).ok);
+  const std::vector<std::string> lines = Lines(ReadAll(path));
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0], "File Name,\"" + path + "\"");
+  EXPECT_EQ(lines[1], "Title,'=2*21 9/03/2016 8:05:30");
+  EXPECT_EQ(lines[2], "Information,\"Keller; \"\"alt\"\",   neu\"");
+  EXPECT_EQ(lines[3], "Flow Measurement,'-5,L/min");
+  EXPECT_EQ(lines[4], "Pressure Measurement,'@x,psi");
+  EXPECT_EQ(lines[6], "1.00,25,0,6.89");
+}
+
+TEST(Csv, UnencodableCharactersAreNamedOnce) {
+  Storage s("9/03/2016 8:05:30", 1000, 1, false);
+  s.SetTitle("Prüfung € 水");
+  s.SetInfo("水 → ok");
+  EXPECT_EQ(CsvUnencodableCharacters("/home/x/a.csv", s), "水→");
+  EXPECT_EQ(CsvUnencodableCharacters("/home/Д/a.csv", Storage("", 1, 1, false)), "Д");
+  s.SetInfo("");
+  s.SetTitle("Prüfung € “Keller”");
+  EXPECT_EQ(CsvUnencodableCharacters("/a.csv", s), "");
 }
 
 TEST(Csv, SampleLinesAreByteIdenticalToStdio) {

@@ -1,0 +1,12 @@
+// The plot as a vector picture: SVG with its texts as text elements, PDF through cairo's PDF
+// surface under a wxGraphicsContext, the renderer the window itself paints with on GTK 3.
+#pragma once
+
+#include <string>
+
+class mpWindow;
+
+// The bytes of the plot window's current view at its size (one pixel a point in the PDF);
+// empty when the picture cannot be made.
+std::string PlotSvg(mpWindow& plot);
+std::string PlotPdf(mpWindow& plot);

@@ -161,8 +161,8 @@ const std::vector<Command>& Commands() {
        {{"csv", 0, true}, {"format", 0, true}, {"output", 'o', true}, {"decimal", 0, true}, HELP},
        RunExport},
       {"report",
-       "a one-page PDF report of a recording",
-       "Usage: vrx-cli report FILE.kdl [--recording N] -o REPORT.pdf [--paper a4|letter]\n"
+       TrNoop("a one-page PDF report of a recording"),
+       TrNoop("Usage: vrx-cli report FILE.kdl [--recording N] -o REPORT.pdf [--paper a4|letter]\n"
        "\n"
        "Writes the one-page report the window makes of a recording of a work file: title,\n"
        "the logger's serial number and calibration, start, end, duration and interval, the\n"
@@ -173,7 +173,7 @@ const std::vector<Command>& Commands() {
        "      --recording N        the recording, counted from 1 as in the list (default 1)\n"
        "  -o, --output REPORT.pdf  the report to write (required)\n"
        "      --paper a4|letter    the paper size (default a4)\n"
-       "  -h, --help               show this help\n",
+       "  -h, --help               show this help\n"),
        {{"recording", 0, true}, {"output", 'o', true}, {"paper", 0, true}, HELP},
        RunReport},
   };

@@ -365,11 +365,12 @@ void ExpectSummaryOf(const plotcore::ArraySummary& s, const std::vector<float>& 
   EXPECT_EQ(s.ranges.lo.size(), v.size() / plotcore::BlockRanges::BLOCK) << what;
 }
 
+// The summaries describe the series as shown: the smoothed copies while the filter is on.
 void ExpectSummaries(const Storage& s, const char* when) {
   ExpectSummaryOf(s.Summary(SeriesBounds::TIME), s.GetTime(), when);
-  ExpectSummaryOf(s.Summary(SeriesBounds::FLOW), s.GetFlow(), when);
-  ExpectSummaryOf(s.Summary(SeriesBounds::PRESSURE), s.GetPressure(), when);
-  ExpectSummaryOf(s.Summary(SeriesBounds::VOLUME), s.GetVolume(), when);
+  ExpectSummaryOf(s.Summary(SeriesBounds::FLOW), s.ShownFlow(), when);
+  ExpectSummaryOf(s.Summary(SeriesBounds::PRESSURE), s.ShownPressure(), when);
+  ExpectSummaryOf(s.Summary(SeriesBounds::VOLUME), s.ShownVolume(), when);
 }
 
 }  // namespace

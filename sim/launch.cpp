@@ -1,7 +1,7 @@
 // Starts a program with a simulated logger on an emulated USB bus, so the program can be
 // tried without the hardware:  vrx-sim-launch [--transfer-ms N] PROGRAM [ARGS...]
 // The logger is the demo logger (recordings in memory, a live tap signal on a real-time
-// clock), answering each transfer in 10 ms, as slow as the hardware gets, so a download takes as long
+// clock), answering each transfer in 20 ms, as a slow logger does, so a download takes as long
 // as a real one (--transfer-ms 0: at once). The program itself is unmodified; it finds the
 // logger through libusb.
 #include "sim/DemoLogger.h"
@@ -19,7 +19,7 @@
 
 int main(int argc, char** argv) {
   int first = 1;
-  long transferUs = 10000;
+  long transferUs = 20000;
   if (argc > 2 && std::strcmp(argv[1], "--transfer-ms") == 0) {
     char* end = nullptr;
     const double ms = std::strtod(argv[2], &end);

@@ -56,13 +56,15 @@ const std::vector<Command>& Commands() {
        RunInfo},
       {"download",
        TrNoop("save every recording of the logger in a work file (and CSV files)"),
-       TrNoop("Usage: vrx-cli download -o FILE.kdl [--csv DIR] [--clear]\n"
+       TrNoop("Usage: vrx-cli download -o FILE.kdl [--csv DIR] [--clear] [--force]\n"
               "\n"
               "Reads every recording from the logger's memory and saves them in the work file\n"
               "FILE.kdl, the same bytes as the window saves for the same download. Files are written\n"
               "only after the whole download succeeded: a failed or interrupted download writes\n"
               "nothing and leaves an existing FILE.kdl as it was. The output is checked before\n"
-              "anything is read from the logger.\n"
+              "anything is read from the logger (its folder is made if it is missing). A logger\n"
+              "without recordings writes no file. An existing FILE.kdl is kept (and the logger not\n"
+              "cleared) unless --force is given.\n"
               "\n"
               "Options:\n"
               "  -o, --output FILE.kdl  the work file to write (required; the name is used as given)\n"
@@ -71,8 +73,9 @@ const std::vector<Command>& Commands() {
               "                         proposes: \"9_03_2016 8_05_30.csv\"\n"
               "      --clear            erase the logger's memory once the files are written and on\n"
               "                         disk; refused when the logger made another recording meanwhile\n"
+              "      --force            replace an existing FILE.kdl\n"
               "  -h, --help             show this help\n"),
-       {{"output", 'o', true}, {"csv", 0, true}, {"clear", 0, false}, HELP},
+       {{"output", 'o', true}, {"csv", 0, true}, {"clear", 0, false}, {"force", 0, false}, HELP},
        RunDownload},
       {"live",
        TrNoop("print live samples as CSV lines while they arrive"),

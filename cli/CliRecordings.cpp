@@ -1,15 +1,16 @@
 // The commands that fetch recordings and write files: download, live, export.
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
 #include <span>
 
+#include "app/DesktopLanguage.h"
 #include "cli/CliCommands.h"
 #include "device/LiveBlock.h"
 #include "device/SettingsBlock.h"
 #include "exchange/CsvExport.h"
 #include "exchange/SpreadsheetExport.h"
 #include "exchange/WorkFile.h"
-#include "app/DesktopLanguage.h"
 #include "print/Report.h"
 #include "recordings/LiveRecording.h"
 #include "recordings/LoggerDownload.h"
@@ -97,9 +98,22 @@ class CliDownloadUi : public DownloadFlowUi {
     m_recordings = std::move(recordings);
   }
 
-  // Files only once everything was read: a failed download leaves an old file as it was.
+  // Files only once everything was read: a failed download leaves an old file as it was. A
+  // file is never replaced with less without being asked: an empty logger writes nothing, and
+  // an existing file stays unless --force says otherwise (run twice, a nightly job would
+  // otherwise put an empty set over the day's recordings).
   bool Save() override {
     const std::string path = m_options.Get("output");
+    if (m_recordings.empty()) {
+      Say(m_env, CliTr("the logger holds no recordings: nothing was written"));
+      return false;
+    }
+    if (!m_options.Has("force") && std::filesystem::exists(std::filesystem::symlink_status(path))) {
+      Say(m_env, CliTrF("%s exists and was not replaced (give --force to replace it); the logger was not cleared",
+                        path.c_str()));
+      m_code = CLI_FILE_ERROR;
+      return false;
+    }
     if ((m_code = SaveWorkFile(m_env, path, m_recordings))) return false;
     const size_t count = m_recordings.size();
     Say(m_env, std::to_string(count) + (count == 1 ? " recording" : " recordings") + " (" +
@@ -163,8 +177,14 @@ int RunDownload(const Options& options, CliEnv& env) {
   const std::string path = options.Get("output");
   if (path.empty()) return Usage(env, "download", "the work file to write is missing: -o FILE.kdl");
   const std::string csvDir = options.Get("csv");
-  if (options.Has("csv") && csvDir.empty())
-    return Usage(env, "download", "--csv needs a directory");
+  if (options.Has("csv") && csvDir.empty()) return Usage(env, "download", "--csv needs a directory");
+  // The work file's folder is made as the CSV folder is, so a nightly job's first night works.
+  if (const std::string folder = std::filesystem::path(path).parent_path().string(); !folder.empty()) {
+    if (const std::string error = PrepareDirectory(folder); !error.empty()) {
+      Say(env, CliTrF("cannot write %s", error.c_str()));
+      return CLI_FILE_ERROR;
+    }
+  }
   if (const int code = CheckOutputs(env, path, csvDir)) return code;
 
   CliLogger logger(env);
@@ -181,12 +201,10 @@ int RunLive(const Options& options, CliEnv& env) {
   long long seconds = 0;  // 0: until stopped
   if (options.Has("seconds")) {
     const std::string text = options.Get("seconds");
-    const bool digits =
-        !text.empty() && text.size() <= 9 &&
-        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool digits = !text.empty() && text.size() <= 9 &&
+                        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!digits || std::stoll(text) == 0)
-      return Usage(env, "live",
-                   "--seconds takes a whole number of seconds above 0, not '" + text + "'");
+      return Usage(env, "live", "--seconds takes a whole number of seconds above 0, not '" + text + "'");
     seconds = std::stoll(text);
   }
   const std::string path = options.Get("output");
@@ -245,8 +263,7 @@ int RunLive(const Options& options, CliEnv& env) {
     take(last);  // what the logger took until it stopped
   }
   char summary[96];
-  std::snprintf(summary, sizeof summary, "%d samples (%.1f s) read", rec.GetSampleCount(),
-                rec.GetLastSample().time);
+  std::snprintf(summary, sizeof summary, "%d samples (%.1f s) read", rec.GetSampleCount(), rec.GetLastSample().time);
   Say(env, summary);
   if (!path.empty()) {
     if (const int saved = SaveWorkFile(env, path, std::span<const Storage>(&rec, 1))) return saved;
@@ -282,16 +299,14 @@ int ExportSpreadsheet(const Options& options, CliEnv& env, const std::string& wo
 
 int RunExport(const Options& options, CliEnv& env) {
   if (options.positional.size() != 1)
-    return Usage(
-        env, "export",
-        options.positional.empty() ? "the work file to export is missing" : "give one work file");
+    return Usage(env, "export",
+                 options.positional.empty() ? "the work file to export is missing" : "give one work file");
   const std::string format = options.Has("format") ? options.Get("format") : "csv";
   if (format != "csv" && format != "spreadsheet")
     return Usage(env, "export", "--format takes csv or spreadsheet, not '" + format + "'");
   if (format == "spreadsheet") return ExportSpreadsheet(options, env, options.positional[0]);
   const std::string dir = options.Get("csv");
-  if (dir.empty())
-    return Usage(env, "export", "the directory for the CSV files is missing: --csv DIR");
+  if (dir.empty()) return Usage(env, "export", "the directory for the CSV files is missing: --csv DIR");
   const std::string& path = options.positional[0];
   WorkFileReadResult read;
   if (!ReadInput(env, path, "nothing exported", read)) return CLI_FILE_ERROR;
@@ -299,15 +314,13 @@ int RunExport(const Options& options, CliEnv& env) {
   WarnUnencodable(env, read.recordings, dir);
   if (const int code = WriteCsvFiles(env, read.recordings, dir)) return code;
   const size_t count = read.recordings.size();
-  Say(env,
-      std::to_string(count) + " CSV " + (count == 1 ? "file" : "files") + " written to " + dir);
+  Say(env, std::to_string(count) + " CSV " + (count == 1 ? "file" : "files") + " written to " + dir);
   return CLI_OK;
 }
 
 int RunReport(const Options& options, CliEnv& env) {
   if (options.positional.size() != 1)
-    return Usage(env, "report",
-                 options.positional.empty() ? "the work file is missing" : "give one work file");
+    return Usage(env, "report", options.positional.empty() ? "the work file is missing" : "give one work file");
   const std::string out = options.Get("output");
   if (out.empty()) return Usage(env, "report", "the report to write is missing: -o FILE.pdf");
   const std::string number = options.Has("recording") ? options.Get("recording") : "1";

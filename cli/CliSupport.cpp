@@ -226,7 +226,11 @@ std::string PrepareDirectory(const std::string& dir) {
   if (dir.empty()) return CliTr("no directory name");
   struct stat st;
   if (stat(dir.c_str(), &st) != 0) {
-    if (errno != ENOENT || mkdir(dir.c_str(), 0777) != 0) return dir + ": " + std::strerror(errno);
+    // Folders that are missing are made, the ones above included (a new month's folder).
+    if (errno != ENOENT) return dir + ": " + std::strerror(errno);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return dir + ": " + ec.message();
   } else if (!S_ISDIR(st.st_mode)) {
     return dir + ": " + std::strerror(ENOTDIR);
   }

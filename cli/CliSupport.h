@@ -71,7 +71,7 @@ class CliLogger : public LoggerSession {
 // Whether a file can be written at `path`, tried before anything is read from the logger:
 // empty when it can, else what is wrong ("PATH: reason"). Leaves nothing behind.
 std::string CheckWritable(const std::string& path);
-// Makes `dir` (one level) if it is missing and checks that files can be written in it.
+// Makes `dir` (and the folders above it) if it is missing and checks that files can be written in it.
 std::string PrepareDirectory(const std::string& dir);
 
 // One CSV file per recording in dir, named after its start as the window proposes

@@ -269,9 +269,10 @@ TEST_F(CliTest, DownloadWritesTheWindowsBytesAndClearsOnlyAfterwards) {
     EXPECT_TRUE(ReadAll(path) == cliCsv) << "CSV differs";
   }
 
-  // --clear: the erase is the last request, after the file is on disk.
+  // --clear: the erase is the last request, after the file is on disk (--force: the file of
+  // the first download is there).
   logger->ClearLog();
-  ASSERT_EQ(Cli({"download", "-o", kdl, "--clear"}).code, CLI_OK);
+  ASSERT_EQ(Cli({"download", "-o", kdl, "--clear", "--force"}).code, CLI_OK);
   const std::vector<sim::Transfer> log = logger->Log();
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back().request, REQ_CLEAR_MEMORY);
@@ -310,7 +311,7 @@ TEST_F(CliTest, DownloadDoesNotClearARecordingMadeMeanwhileOrWhenClearingFails) 
   // The logger refuses the erase: the recordings are saved, the logger's code is said.
   stop = nullptr;
   logger->RefuseRequest(REQ_CLEAR_MEMORY, 7);
-  o = Cli({"download", "-o", kdl, "--clear"});
+  o = Cli({"download", "-o", kdl, "--clear", "--force"});
   EXPECT_EQ(o.code, CLI_TRANSFER_FAILED) << o;
   EXPECT_NE(o.err.find("Lesen fehlgeschlagen Fehlercode: 7"), std::string::npos) << o;
   EXPECT_EQ(ReadWorkFile(kdl).recordings.size(), 6u);
@@ -356,11 +357,12 @@ TEST_F(CliTest, UnwritableOutputFailsBeforeTheLoggerIsAsked) {
   PlugDemo();
   WriteAll(dir.File("plain-file"), "x");
   std::filesystem::create_directory(dir.File("a-directory"));
+  // (Missing folders are made; one that cannot be, under a plain file, is an error.)
   const std::vector<std::vector<std::string>> cases = {
-      {"download", "-o", dir.File("missing/night.kdl")},
+      {"download", "-o", dir.File("plain-file/night.kdl")},
       {"download", "-o", dir.File("a-directory")},
       {"download", "-o", dir.File("night.kdl"), "--csv", dir.File("plain-file")},
-      {"download", "-o", dir.File("night.kdl"), "--csv", dir.File("missing/csv")},
+      {"download", "-o", dir.File("night.kdl"), "--csv", dir.File("plain-file/csv")},
       {"live", "-o", dir.File("missing/live.kdl")},
   };
   for (const auto& args : cases) {
@@ -903,4 +905,31 @@ TEST_F(CliTest, ALiveReadingKilledIsStoppedByTheNextProgram) {
   EXPECT_FALSE(logger->LiveMode());
   const Outcome second = Cli({"status"});
   EXPECT_EQ(second.err.find("still in live mode"), std::string::npos) << second;
+}
+
+// The README's nightly line run twice on one day, and -o onto a file that is there: a work
+// file is never replaced with less, and its folders are made on the first night.
+TEST_F(CliTest, DownloadNeverReplacesAFileWithLess) {
+  PlugDemo();
+  const std::string night = dir.File("logger/2026/night.kdl");
+  const Outcome first = Cli({"download", "-o", night, "--csv", dir.File("logger/csv"), "--clear"});
+  ASSERT_EQ(first.code, CLI_OK) << first;
+  const std::string saved = ReadAll(night);
+  ASSERT_FALSE(saved.empty());
+  // Again, with the logger cleared: nothing is written, the day's file stays.
+  const Outcome again = Cli({"download", "-o", night, "--csv", dir.File("logger/csv"), "--clear"});
+  EXPECT_EQ(again.code, CLI_OK) << again;
+  EXPECT_NE(again.err.find("the logger holds no recordings: nothing was written"), std::string::npos) << again;
+  EXPECT_TRUE(ReadAll(night) == saved);
+
+  // New recordings, the same name: refused, file and logger kept; --force replaces.
+  logger->LoadRecordings(sim::DemoRecordings({}));
+  const uint16_t held = logger->BlockWord(SettingsBlock::OFF_FILE_COUNT);
+  const Outcome refused = Cli({"download", "-o", night, "--clear"});
+  EXPECT_EQ(refused.code, CLI_FILE_ERROR) << refused;
+  EXPECT_NE(refused.err.find("exists and was not replaced"), std::string::npos) << refused;
+  EXPECT_TRUE(ReadAll(night) == saved);
+  EXPECT_EQ(logger->BlockWord(SettingsBlock::OFF_FILE_COUNT), held);
+  EXPECT_EQ(Cli({"download", "-o", night, "--force"}).code, CLI_OK);
+  EXPECT_EQ(logger->BlockWord(SettingsBlock::OFF_FILE_COUNT), held);
 }

@@ -18,3 +18,6 @@ if(VRX_SANITIZE)
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endif()
+# GCC 12 warns of an uninitialised std::function inside std::regex's own automaton at -O1
+# (a known false alarm in the library's header); the walk's format matching uses std::regex.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/language_walk_test.cpp PROPERTIES COMPILE_OPTIONS -Wno-maybe-uninitialized)

@@ -42,11 +42,16 @@ void MainFrame::OnMemoryStatusTimer(wxTimerEvent&) {
     m_statusText->SetLabel(wxString::FromUTF8(BusyStatusText(outcome.holder)));
     return;
   }
+  m_statusText->UnsetToolTip();
   if (!outcome.ok()) {
     m_memoryGauge->SetValue(0);
     m_batteryGauge->SetValue(0);
+    // Empty on the window's face: the dark trough of the start would read as a full battery.
+    SetGaugeColours(m_batteryGauge, wxColour(255, 0, 0), vrxWindowFace());
     if (outcome.code == LoggerOutcome::NotFound) {
       m_statusText->SetLabel(Tr("Kein Logger angeschlossen"));
+      m_statusText->SetToolTip(
+          Tr("Den Logger mit dem USB-Kabel anschließen: er wird nach wenigen Sekunden von selbst gefunden."));
       return;
     }
     if (outcome.code != LoggerOutcome::NoPermission) {

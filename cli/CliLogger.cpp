@@ -45,7 +45,10 @@ std::string BcdDateText(const BcdDate& d) {
 }
 
 // "1 sample", "3 samples".
-std::string Samples(int64_t n) { return std::to_string(n) + (n == 1 ? " sample" : " samples"); }
+std::string Samples(int64_t n) {
+  const long long count = n;
+  return count == 1 ? CliTrF("%lld sample", count) : CliTrF("%lld samples", count);
+}
 
 LocalTime LocalNow(CliEnv& env) {
   const std::time_t t = env.now();
@@ -60,11 +63,18 @@ class Table {
   void Add(const std::string& label, const std::string& value) { m_rows.push_back({label, value}); }
   void Print(std::ostream& out) const {
     size_t width = 0;
-    for (const auto& row : m_rows) width = std::max(width, row.first.size());
+    for (const auto& row : m_rows) width = std::max(width, Characters(row.first));
     for (const auto& row : m_rows)
-      out << row.first << ':' << std::string(width - row.first.size() + 2, ' ') << row.second
-          << '\n';
+      out << row.first << ':' << std::string(width - Characters(row.first) + 2, ' ') << row.second << '\n';
   }
+
+ private:
+  // Labels in other languages hold letters of more than one byte (UTF-8).
+  static size_t Characters(const std::string& text) {
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+  }
+
+ public:
 
  private:
   std::vector<std::pair<std::string, std::string>> m_rows;
@@ -81,9 +91,9 @@ int RunStatus(const Options& options, CliEnv& env) {
   LoggerOutcome outcome = logger.ReadBlock(block);
   int code = CLI_OK;
   if (!outcome.ok()) {
-    code = logger.Failed(outcome, "reading the settings block");
+    code = logger.Failed(outcome, CliTr("reading the settings block"));
   } else if (outcome = logger.ReadStatus(status); !outcome.ok()) {
-    code = logger.Failed(outcome, "reading the memory status");
+    code = logger.Failed(outcome, CliTr("reading the memory status"));
   } else {
     view = status;
   }
@@ -102,9 +112,9 @@ int RunStatus(const Options& options, CliEnv& env) {
   }
 
   const int tenths = IntervalTenths(block.rateWord());
-  const char* bar = view->batteryBar == MemoryStatusView::Bar::Red      ? "red"
-                    : view->batteryBar == MemoryStatusView::Bar::Orange ? "orange"
-                                                                        : "green";
+  const char* bar = view->batteryBar == MemoryStatusView::Bar::Red      ? TrNoop("red")
+                    : view->batteryBar == MemoryStatusView::Bar::Orange ? TrNoop("orange")
+                                                                        : TrNoop("green");
   char usedPercent[16];
   std::snprintf(usedPercent, sizeof usedPercent, "%.1f",
                 100.0 * view->memoryGauge / STATUS_GAUGE_RANGE);
@@ -119,22 +129,19 @@ int RunStatus(const Options& options, CliEnv& env) {
             << ", \"memory_used\": " << view->memoryGauge
             << ", \"memory_used_percent\": " << usedPercent
             << ", \"interval_seconds\": " << IntervalText(tenths)
-            << ", \"remaining_seconds\": " << view->remainingSeconds
-            << ", \"status_text\": " << JsonString(view->text) << "}" << std::endl;
+            << ", \"remaining_seconds\": " << view->remainingSeconds << "}" << std::endl;
     return CLI_OK;
   }
   Table table;
-  table.Add("Logger", "found");
-  table.Add("Firmware", FirmwareVersionText(block.FirmwareVersion()));
-  table.Add("Serial number",
-            block.IsLong() ? std::to_string(block.serialNumber()) : "not stored (short block)");
-  table.Add("Recordings", std::to_string(block.fileCount()));
-  table.Add("Battery", std::to_string(view->batteryLevel) + " of " +
-                           std::to_string(STATUS_GAUGE_RANGE) + " (" + bar + ")");
-  table.Add("Memory used",
-            std::string(usedPercent) + " % (" + std::to_string(view->freeBytes) + " bytes free)");
-  table.Add("Sample interval", IntervalText(tenths) + " s");
-  table.Add("Status", view->text);
+  table.Add(CliTr("Logger"), CliTr("found"));
+  table.Add(CliTr("Firmware"), FirmwareVersionText(block.FirmwareVersion()));
+  table.Add(CliTr("Serial number"),
+            block.IsLong() ? std::to_string(block.serialNumber()) : CliTr("not stored (short block)"));
+  table.Add(CliTr("Recordings"), std::to_string(block.fileCount()));
+  table.Add(CliTr("Battery"), CliTrF("%d of %d (%s)", view->batteryLevel, STATUS_GAUGE_RANGE, CliTr(bar)));
+  table.Add(CliTr("Memory used"), CliTrF("%s %% (%u bytes free)", usedPercent, view->freeBytes));
+  table.Add(CliTr("Sample interval"), IntervalText(tenths) + " s");
+  table.Add(CliTr("Status"), view->text);
   table.Print(env.out);
   return CLI_OK;
 }
@@ -143,49 +150,51 @@ int RunInfo(const Options&, CliEnv& env) {
   CliLogger logger(env);
   SettingsReading reading;
   if (const LoggerOutcome outcome = logger.ReadSettings(reading, false); !outcome.ok())
-    return logger.Failed(outcome, "reading the settings block and clock");
+    return logger.Failed(outcome, CliTr("reading the settings block and clock"));
   const SettingsBlock& block = reading.block;
   const uint8_t* clock = reading.clock.data();
 
   const int tenths = IntervalTenths(block.rateWord());
   const std::string unit = FlowUnitText(block);
-  auto condition = [&](const char* word, uint16_t threshold, uint16_t samples) {
-    return "flow " + std::string(word) + " " + std::to_string(threshold) + " " + unit + " for " +
-           std::to_string(DelaySeconds(tenths, samples)) + " s (" + Samples(samples) + ")";
+  auto condition = [&](const char* format, uint16_t threshold, uint16_t samples) {
+    return CliTrF(format, threshold, unit.c_str(), static_cast<long long>(DelaySeconds(tenths, samples)),
+                  Samples(samples).c_str());
   };
   char clockText[32];
   std::snprintf(clockText, sizeof clockText, "%04d-%02d-%02d %02d:%02d:%02d",
                 2000 + DecodeBcd(clock[6]), DecodeBcd(clock[5]), DecodeBcd(clock[4]),
                 DecodeBcd(clock[2] & 0x3F), DecodeBcd(clock[1] & 0x7F), DecodeBcd(clock[0] & 0x7F));
   char pressure[64];
-  std::snprintf(pressure, sizeof pressure, "zero %d, scale %d + %d/100 counts per psi",
+  std::snprintf(pressure, sizeof pressure, CliTr("zero %d, scale %d + %d/100 counts per psi"),
                 block.pressureZero(), block.pressureRough(), block.pressureFine());
 
   Table table;
-  table.Add("Firmware", FirmwareVersionText(block.FirmwareVersion()));
-  if (block.IsLong()) table.Add("Serial number", std::to_string(block.serialNumber()));
-  table.Add("Recordings", std::to_string(block.fileCount()));
-  table.Add("Sample interval", IntervalText(tenths) + " s");
-  table.Add("Pressure unit", PressureUnitText(block.pressureUnit()));
-  table.Add("Flow unit", unit);
-  table.Add("Automatic logging", block.autoLogging() ? "on" : "off");
-  table.Add("Start recording", condition("above", block.flowOnThreshold(), block.flowOnDelay()));
-  table.Add("Stop recording", condition("below", block.flowOffThreshold(), block.flowOffDelay()));
-  table.Add("Clock", clockText);
-  table.Add("Pressure calibration", pressure);
+  table.Add(CliTr("Firmware"), FirmwareVersionText(block.FirmwareVersion()));
+  if (block.IsLong()) table.Add(CliTr("Serial number"), std::to_string(block.serialNumber()));
+  table.Add(CliTr("Recordings"), std::to_string(block.fileCount()));
+  table.Add(CliTr("Sample interval"), IntervalText(tenths) + " s");
+  table.Add(CliTr("Pressure unit"), PressureUnitText(block.pressureUnit()));
+  table.Add(CliTr("Flow unit"), unit);
+  table.Add(CliTr("Automatic logging"), block.autoLogging() ? CliTr("on") : CliTr("off"));
+  table.Add(CliTr("Start recording"),
+            condition(TrNoop("flow above %d %s for %lld s (%s)"), block.flowOnThreshold(), block.flowOnDelay()));
+  table.Add(CliTr("Stop recording"),
+            condition(TrNoop("flow below %d %s for %lld s (%s)"), block.flowOffThreshold(), block.flowOffDelay()));
+  table.Add(CliTr("Clock"), clockText);
+  table.Add(CliTr("Pressure calibration"), pressure);
   if (block.IsLong()) {
-    table.Add("Manufactured", BcdDateText(block.manufactureDate()));
-    table.Add("Calibrated", BcdDateText(block.calibrationDate()) + ", valid for " +
-                                std::to_string(block.calibrationMonths()) + " months");
+    table.Add(CliTr("Manufactured"), BcdDateText(block.manufactureDate()));
+    table.Add(CliTr("Calibrated"),
+              CliTrF("%s, valid for %d months", BcdDateText(block.calibrationDate()).c_str(), block.calibrationMonths()));
     if (const auto expiry = CalibrationExpiry(block.calibrationDate(), block.calibrationMonths())) {
       const bool expired =
           CalibrationExpired(block.calibrationDate(), block.calibrationMonths(), LocalNow(env));
-      table.Add("Calibration expires",
+      table.Add(CliTr("Calibration expires"),
                 DateText(*expiry) +
                     (expired ? " (" + std::string(settings_text::CALIBRATION_EXPIRED) + ")" : ""));
     }
   } else {
-    table.Add("Serial number", "not stored (short block of firmware other than 4.3)");
+    table.Add(CliTr("Serial number"), CliTr("not stored (short block of firmware other than 4.3)"));
   }
   table.Print(env.out);
   return CLI_OK;
@@ -251,7 +260,7 @@ int RunSetClock(const Options& options, CliEnv& env) {
     hms[2] = local.second;
     date = local.date;
     if (!BcdFromDate(date, dateBytes)) {
-      Say(env, "this computer's date lies outside the years 2000 to 2099 the logger can hold");
+      Say(env, CliTr("this computer's date lies outside the years 2000 to 2099 the logger can hold"));
       return CLI_USAGE;
     }
   }
@@ -263,19 +272,20 @@ int RunSetClock(const Options& options, CliEnv& env) {
   if (sendTime) time = std::array<int, 3>{hms[0], hms[1], hms[2]};
   if (sendDate) day = std::array<uint8_t, 3>{dateBytes[0], dateBytes[1], dateBytes[2]};
   if (const LoggerOutcome outcome = logger.SetClock(time, day, failed); !outcome.ok()) {
-    if (outcome.code != LoggerOutcome::Failed) return logger.Failed(outcome, "setting the clock");
+    if (outcome.code != LoggerOutcome::Failed) return logger.Failed(outcome, CliTr("setting the clock"));
     return logger.Failed(outcome, failed == SettingsStep::Date
-                                      ? (sendTime ? "setting the clock's date (its time was set)" : "setting the clock's date")
-                                      : "setting the clock's time");
+                                      ? (sendTime ? CliTr("setting the clock's date (its time was set)")
+                                                  : CliTr("setting the clock's date"))
+                                      : CliTr("setting the clock's time"));
   }
   char text[64];
   if (sendTime && sendDate)
-    std::snprintf(text, sizeof text, "clock set to %s %02d:%02d:%02d", DateText(date).c_str(),
-                  hms[0], hms[1], hms[2]);
+    std::snprintf(text, sizeof text, CliTr("clock set to %s %02d:%02d:%02d"), DateText(date).c_str(), hms[0], hms[1],
+                  hms[2]);
   else if (sendTime)
-    std::snprintf(text, sizeof text, "clock time set to %02d:%02d:%02d", hms[0], hms[1], hms[2]);
+    std::snprintf(text, sizeof text, CliTr("clock time set to %02d:%02d:%02d"), hms[0], hms[1], hms[2]);
   else
-    std::snprintf(text, sizeof text, "clock date set to %s", DateText(date).c_str());
+    std::snprintf(text, sizeof text, CliTr("clock date set to %s"), DateText(date).c_str());
   Say(env, text);
   return CLI_OK;
 }
@@ -358,51 +368,51 @@ int RunSet(const Options& options, CliEnv& env) {
     const Notice& n = plan.notices[i];
     const bool refusal = !plan.send && i + 1 == plan.notices.size();
     const std::string detail = n.caption == settings_text::MESSAGE_CAPTION ? "" : ": '" + n.caption + "'";
-    Say(env, (refusal ? "" : "warning: ") + n.text + detail);
+    Say(env, (refusal ? std::string() : std::string(CliTr("warning: "))) + CoreTr(n.text.c_str()) + detail);
   }
   switch (outcome.code) {
     case LoggerOutcome::Ok:
       break;
     case LoggerOutcome::Refused:
-      Say(env, "nothing was sent to the logger");
+      Say(env, CliTr("nothing was sent to the logger"));
       return CLI_USAGE;
     case LoggerOutcome::NeedsConfirmation:
-      Say(env, "the logger still holds " + std::to_string(outcome.errorCode) +
-                   (outcome.errorCode == 1 ? " recording" : " recordings") +
-                   ", and it keeps no interval per recording: with a new interval their durations and "
-                   "volumes would be wrong. Download them first (vrx-cli download --clear), or give "
-                   "--force. Nothing was sent to the logger");
+      Say(env, CliTrF("the logger still holds %d recording(s), and it keeps no interval per recording: with a new "
+                      "interval their durations and volumes would be wrong. Download them first (vrx-cli "
+                      "download --clear), or give --force. Nothing was sent to the logger",
+                      outcome.errorCode));
       return CLI_USAGE;
     case LoggerOutcome::Failed: {
-      std::string what = "setting the interval and pressure unit (nothing else was sent)";
+      std::string what = CliTr("setting the interval and pressure unit (nothing else was sent)");
       if (failed == SettingsStep::FlowOn)
-        what = "setting the start threshold (the interval and unit were set)";
+        what = CliTr("setting the start threshold (the interval and unit were set)");
       else if (failed == SettingsStep::FlowOff)
-        what = "setting the stop threshold (the start threshold was set)";
+        what = CliTr("setting the stop threshold (the start threshold was set)");
       else if (failed == SettingsStep::AutoLogging)
-        what = "switching automatic logging (the thresholds were set)";
+        what = CliTr("switching automatic logging (the thresholds were set)");
       return logger.Failed(outcome, what);
     }
     default:
-      return logger.Failed(outcome, "setting the logger");
+      return logger.Failed(outcome, CliTr("setting the logger"));
   }
 
   const int sentTenths = IntervalTenths(plan.rateWord);
   std::ostringstream done;
   const bool rate = options.Has("interval") || options.Has("unit");
   if (rate)
-    done << "interval " << IntervalText(tenths ? tenths : sentTenths) << " s, pressure unit "
-         << PressureUnitText(plan.pressureUnit);
+    done << CliTrF("interval %s s, pressure unit %s", IntervalText(tenths ? tenths : sentTenths).c_str(),
+                   PressureUnitText(plan.pressureUnit).c_str());
   const bool thresholdStep = std::find(plan.steps.begin(), plan.steps.end(), SettingsStep::FlowOn) != plan.steps.end();
   if (thresholdStep) {
     if (rate) done << "; ";
     const std::string flowUnit = after.block.Length() > 0 ? FlowUnitText(after.block) : "L/min";
-    done << "start above " << plan.flowOn << ' ' << flowUnit << " for " << DelaySeconds(sentTenths, plan.flowOnDelay)
-         << " s (" << Samples(plan.flowOnDelay) << "), stop below " << plan.flowOff << ' ' << flowUnit << " for "
-         << DelaySeconds(sentTenths, plan.flowOffDelay) << " s (" << Samples(plan.flowOffDelay)
-         << "), automatic logging " << (plan.autoLogging ? "on" : "off");
+    done << CliTrF("start above %d %s for %lld s (%s), stop below %d %s for %lld s (%s), automatic logging %s",
+                   plan.flowOn, flowUnit.c_str(), static_cast<long long>(DelaySeconds(sentTenths, plan.flowOnDelay)),
+                   Samples(plan.flowOnDelay).c_str(), plan.flowOff, flowUnit.c_str(),
+                   static_cast<long long>(DelaySeconds(sentTenths, plan.flowOffDelay)), Samples(plan.flowOffDelay).c_str(),
+                   plan.autoLogging ? CliTr("on") : CliTr("off"));
   }
-  Say(env, "set " + done.str());
+  Say(env, CliTrF("set %s", done.str().c_str()));
   return CLI_OK;
 }
 

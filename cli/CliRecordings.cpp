@@ -30,13 +30,13 @@ int SampleCount(const std::vector<Storage>& recordings) {
 int CheckOutputs(CliEnv& env, const std::string& workFile, const std::string& csvDir) {
   if (!workFile.empty()) {
     if (const std::string error = CheckWritable(workFile); !error.empty()) {
-      Say(env, "cannot write " + error);
+      Say(env, CliTrF("cannot write %s", error.c_str()));
       return CLI_FILE_ERROR;
     }
   }
   if (!csvDir.empty()) {
     if (const std::string error = PrepareDirectory(csvDir); !error.empty()) {
-      Say(env, "cannot write CSV files into " + error);
+      Say(env, CliTrF("cannot write CSV files into %s", error.c_str()));
       return CLI_FILE_ERROR;
     }
   }
@@ -116,13 +116,12 @@ class CliDownloadUi : public DownloadFlowUi {
     }
     if ((m_code = SaveWorkFile(m_env, path, m_recordings))) return false;
     const size_t count = m_recordings.size();
-    Say(m_env, std::to_string(count) + (count == 1 ? " recording" : " recordings") + " (" +
-                   std::to_string(SampleCount(m_recordings)) + " samples) saved in " + path);
+    Say(m_env, CliTrF("%zu recording(s) (%d samples) saved in %s", count, SampleCount(m_recordings), path.c_str()));
     const std::string csvDir = m_options.Get("csv");
     if (!csvDir.empty()) {
       WarnUnencodable(m_env, m_recordings, csvDir);
       if ((m_code = WriteCsvFiles(m_env, m_recordings, csvDir))) return false;
-      Say(m_env, std::to_string(count) + " CSV " + (count == 1 ? "file" : "files") + " written to " + csvDir);
+      Say(m_env, CliTrF("%zu CSV file(s) written to %s", count, csvDir.c_str()));
     }
     return true;
   }
@@ -130,7 +129,7 @@ class CliDownloadUi : public DownloadFlowUi {
   bool AskErase() override {
     if (!m_options.Has("clear")) return false;
     if (m_env.stopRequested()) {
-      Say(m_env, "interrupted: the logger's memory was not cleared");
+      Say(m_env, CliTr("interrupted: the logger's memory was not cleared"));
       m_code = CLI_INTERRUPTED;
       return false;
     }
@@ -140,25 +139,27 @@ class CliDownloadUi : public DownloadFlowUi {
   void Failed(Step step, const LoggerOutcome& outcome) override {
     if (step == Step::Download) {
       if (outcome.code == LoggerOutcome::BadMemory) {
-        Say(m_env, "the logger's memory cannot be read as recordings (nothing was written): " + outcome.detail);
+        Say(m_env, CliTrF("the logger's memory cannot be read as recordings (nothing was written): %s",
+                          outcome.detail.c_str()));
         m_code = CLI_TRANSFER_FAILED;
       } else {
-        m_code = m_logger.Failed(outcome, "reading the logger's memory (nothing was written)");
+        m_code = m_logger.Failed(outcome, CliTr("reading the logger's memory (nothing was written)"));
       }
       return;
     }
     if (outcome.code == LoggerOutcome::Changed) {
       // The logger records by itself: a recording it finished since the download is in no
       // file and must not be erased with the others.
-      Say(m_env, "the logger holds " + std::to_string(outcome.errorCode) +
-                     " recordings now, not those that were saved: its memory was not cleared; download again");
+      Say(m_env, CliTrF("the logger holds %d recording(s) now, not those that were saved: its memory was not "
+                        "cleared; download again",
+                        outcome.errorCode));
       m_code = CLI_TRANSFER_FAILED;
       return;
     }
-    m_code = m_logger.Failed(outcome, "clearing the logger's memory (the recordings are saved)");
+    m_code = m_logger.Failed(outcome, CliTr("clearing the logger's memory (the recordings are saved)"));
   }
 
-  void Erased() override { Say(m_env, "the logger's memory was cleared"); }
+  void Erased() override { Say(m_env, CliTr("the logger's memory was cleared")); }
 
   int Code() const { return m_code; }
 
@@ -191,7 +192,7 @@ int RunDownload(const Options& options, CliEnv& env) {
   CliDownloadUi ui(options, env, logger);
   const DownloadFlowResult flow = RunDownloadFlow(logger, ui);
   if (flow.download.code == LoggerOutcome::Cancelled) {
-    Say(env, "interrupted: nothing was written");
+    Say(env, CliTr("interrupted: nothing was written"));
     return CLI_INTERRUPTED;
   }
   return ui.Code();
@@ -250,7 +251,7 @@ int RunLive(const Options& options, CliEnv& env) {
     }
     take(samples);
   }
-  if (!env.out) Say(env, "standard output was closed: live reading stops");
+  if (!env.out) Say(env, CliTr("standard output was closed: live reading stops"));
 
   // The logger is told to stop in every case, also after a failed poll.
   std::vector<LoggerSample> last;
@@ -258,7 +259,7 @@ int RunLive(const Options& options, CliEnv& env) {
     if (code == CLI_OK)
       code = logger.Failed(stopped, "stopping live reading on the logger");
     else
-      Say(env, "live reading could not be stopped on the logger either");
+      Say(env, CliTr("live reading could not be stopped on the logger either"));
   } else if (!full && env.out) {
     take(last);  // what the logger took until it stopped
   }
@@ -267,7 +268,7 @@ int RunLive(const Options& options, CliEnv& env) {
   Say(env, summary);
   if (!path.empty()) {
     if (const int saved = SaveWorkFile(env, path, std::span<const Storage>(&rec, 1))) return saved;
-    Say(env, "saved in " + path);
+    Say(env, CliTrF("saved in %s", path.c_str()));
   }
   return code;
 }

@@ -187,8 +187,7 @@ TEST_F(CliTest, StatusShowsTheWindowsTextAndTheNumbers) {
             "{\"found\": true, \"usable\": true, \"firmware\": \"4.3\", \"firmware_word\": 1027, "
             "\"serial_number\": 4711, \"recordings\": 5, \"battery_level\": 300, \"battery_bar\": "
             "\"orange\", \"free_bytes\": 131050, \"memory_used\": 0, \"memory_used_percent\": 0.0, "
-            "\"interval_seconds\": 1.0, \"remaining_seconds\": 43716, \"status_text\": \"12:08 "
-            "Stunden Speicherplatz vorhanden\"}\n");
+            "\"interval_seconds\": 1.0, \"remaining_seconds\": 43716}\n");
   // Asking changes nothing on the logger.
   EXPECT_EQ(OutRequests(logger->Log()), 0u);
 }
@@ -460,7 +459,7 @@ TEST_F(CliTest, SetMakesTheDialogsChecksBeforeSendingAnything) {
   const Case cases[] = {
       // The logger holds recordings: a new interval needs --force, and goes alone (the delays
       // keep their samples).
-      {{"--interval", "2.5"}, CLI_USAGE, {}, "the logger still holds 5 recordings"},
+      {{"--interval", "2.5"}, CLI_USAGE, {}, "the logger still holds 5 recording(s)"},
       {{"--interval", "2.5", "--force"}, CLI_OK, {4, 12}, "set interval 2.5 s, pressure unit bar"},
       {{"--unit", "PSI"}, CLI_OK, {4, 12}, "pressure unit psi"},
       {{"--auto-logging", "on", "--flow-on", "30", "--flow-off", "30", "--flow-on-delay", "7",

@@ -228,24 +228,21 @@ LoggerOutcome LoggerSession::SendSettings(const SettingsEdits& edits, SettingsPl
     // what it really holds.
     failedStep = step;
     outcome = Failure();
-    if (ReadSettingsBlock(m_link, after.block)) {
-      Remember(after.block);
-      if (const unsigned char* clock = m_link.GetClock()) {
-        std::copy(clock, clock + 8, after.clock.begin());
-        afterRead = true;
-      }
-    }
+    afterRead = ReadBack(after);
     return outcome;
   }
   // Shown afterwards is what the logger holds now, not what the dialog meant to send.
-  if (ReadSettingsBlock(m_link, after.block)) {
-    Remember(after.block);
-    if (const unsigned char* clock = m_link.GetClock()) {
-      std::copy(clock, clock + 8, after.clock.begin());
-      afterRead = true;
-    }
-  }
+  afterRead = ReadBack(after);
   return outcome;
+}
+
+bool LoggerSession::ReadBack(SettingsReading& reading) {
+  if (!ReadSettingsBlock(m_link, reading.block)) return false;
+  Remember(reading.block);
+  const unsigned char* clock = m_link.GetClock();
+  if (!clock) return false;
+  std::copy(clock, clock + 8, reading.clock.begin());
+  return true;
 }
 
 LoggerOutcome LoggerSession::SetClock(const std::optional<std::array<int, 3>>& hms,

@@ -128,7 +128,8 @@ class LoggerSession {
   LoggerOutcome Failure();
   void Remember(const SettingsBlock& block);
   void Changed();
-  bool ReadToc(const SettingsBlock& block, MemorySnapshot& snapshot, bool& readOk);
+  // Block and clock as the logger holds them now; false when either could not be read.
+  bool ReadBack(SettingsReading& reading);
 
   std::string m_program;
   VellUSB m_link;

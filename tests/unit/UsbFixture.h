@@ -5,8 +5,12 @@
 #include "sim/SimBus.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 class UsbTest : public ::testing::Test {
  protected:
@@ -20,6 +24,27 @@ class UsbTest : public ::testing::Test {
     auto logger = std::make_shared<sim::SimLogger>(firmware, p);
     slot = bus->Plug(logger);
     return logger;
+  }
+
+  // Starts `args` (the program first) as another process beside this bus, with the
+  // sanitizers' settings of this one; its standard output goes to `stdoutFd` when given.
+  // Returns its process id, or -1.
+  pid_t StartBeside(std::vector<std::string> args, int stdoutFd = -1) const {
+    std::vector<std::string> env = bus->ChildEnvironment();
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+      if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+    std::vector<char*> envp, argv;
+    for (std::string& kv : env) envp.push_back(kv.data());
+    envp.push_back(nullptr);
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (stdoutFd >= 0) dup2(stdoutFd, STDOUT_FILENO);
+      execve(argv[0], argv.data(), envp.data());
+      _exit(127);
+    }
+    return pid;
   }
 
   std::unique_ptr<sim::SimBus> bus;

@@ -3,6 +3,7 @@
 // goes over the wire; and that its files are the bytes the window's writers produce.
 #include "cli/Cli.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -27,6 +28,26 @@
 #include "sim/DemoLogger.h"
 
 namespace {
+
+// Reads from `fd` until `lines` lines arrived (the heading and a first sample); a minute
+// without any is a hang, not a pace.
+bool ReadLines(int fd, long lines, std::string& out) {
+  char buf[256];
+  while (std::count(out.begin(), out.end(), '\n') < lines) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 60000) != 1) {
+      ADD_FAILURE() << "nothing within a minute: " << out;
+      return false;
+    }
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) {
+      ADD_FAILURE() << "ended early: " << out;
+      return false;
+    }
+    out.append(buf, static_cast<size_t>(n));
+  }
+  return true;
+}
 
 struct Outcome {
   int code;
@@ -774,37 +795,15 @@ TEST_F(CliTest, CtrlCStopsLiveReadingOfTheProgram) {
   PlugDemo();
   logger->SetRealTime(true);
   const std::string kdl = dir.File("live.kdl");
-  std::vector<std::string> env = bus->ChildEnvironment();
-  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-    if (const char* value = getenv(name)) env.push_back(std::string(name) + "=" + value);
-  std::vector<char*> envp;
-  for (std::string& kv : env) envp.push_back(kv.data());
-  envp.push_back(nullptr);
-  std::string program = VRX_CLI_PATH, live = "live", o = "-o";
-  std::vector<char*> argv = {program.data(), live.data(), o.data(), const_cast<char*>(kdl.c_str()),
-                             nullptr};
   int pipeFds[2];
   ASSERT_EQ(pipe(pipeFds), 0);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    dup2(pipeFds[1], STDOUT_FILENO);
-    close(pipeFds[0]);
-    close(pipeFds[1]);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
+  fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC);
+  const pid_t pid = StartBeside({VRX_CLI_PATH, "live", "-o", kdl}, pipeFds[1]);
+  ASSERT_GT(pid, 0);
   close(pipeFds[1]);
-  // Waits for the heading and a first sample (a hang guard, not a pace).
   std::string out;
   char buf[256];
-  while (std::count(out.begin(), out.end(), '\n') < 2) {
-    pollfd p{pipeFds[0], POLLIN, 0};
-    ASSERT_EQ(poll(&p, 1, 60000), 1) << "no sample within a minute: " << out;
-    const ssize_t n = read(pipeFds[0], buf, sizeof buf);
-    ASSERT_GT(n, 0) << out;
-    out.append(buf, static_cast<size_t>(n));
-  }
+  ASSERT_TRUE(ReadLines(pipeFds[0], 2, out));
   ASSERT_TRUE(logger->LiveMode());
   kill(pid, SIGINT);
   for (;;) {
@@ -860,36 +859,14 @@ TEST_F(CliTest, ALoggerInUseIsRefusedWithTheHoldersName) {
 TEST_F(CliTest, ALiveReadingKilledIsStoppedByTheNextProgram) {
   PlugDemo();
   logger->SetRealTime(true);
-  std::vector<std::string> env = bus->ChildEnvironment();
-  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-    if (const char* value = getenv(name)) env.push_back(std::string(name) + "=" + value);
-  std::vector<char*> envp;
-  for (std::string& kv : env) envp.push_back(kv.data());
-  envp.push_back(nullptr);
-  std::string program = VRX_CLI_PATH, live = "live";
-  std::vector<char*> argv = {program.data(), live.data(), nullptr};
   int pipeFds[2];
   ASSERT_EQ(pipe(pipeFds), 0);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    dup2(pipeFds[1], STDOUT_FILENO);
-    close(pipeFds[0]);
-    close(pipeFds[1]);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
+  fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC);
+  const pid_t pid = StartBeside({VRX_CLI_PATH, "live"}, pipeFds[1]);
+  ASSERT_GT(pid, 0);
   close(pipeFds[1]);
-  // The heading and a first sample (a hang guard, not a pace).
   std::string out;
-  char buf[256];
-  while (std::count(out.begin(), out.end(), '\n') < 2) {
-    pollfd p{pipeFds[0], POLLIN, 0};
-    ASSERT_EQ(poll(&p, 1, 60000), 1) << "no sample within a minute: " << out;
-    const ssize_t n = read(pipeFds[0], buf, sizeof buf);
-    ASSERT_GT(n, 0) << out;
-    out.append(buf, static_cast<size_t>(n));
-  }
+  ASSERT_TRUE(ReadLines(pipeFds[0], 2, out));
   kill(pid, SIGKILL);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);

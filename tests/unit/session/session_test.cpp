@@ -391,20 +391,8 @@ TEST_F(SessionTest, TwoProgramsAtRandomNeverInterleave) {
   }
 
   const auto out = std::filesystem::temp_directory_path() / ("vrx-session-peer-" + std::to_string(getpid()));
-  std::vector<std::string> env = bus->ChildEnvironment();
-  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-    if (const char* value = getenv(name)) env.push_back(std::string(name) + "=" + value);
-  std::vector<char*> envp;
-  for (std::string& kv : env) envp.push_back(kv.data());
-  envp.push_back(nullptr);
-  std::string program = VRX_SESSION_PEER, seed = "4242", count = std::to_string(steps), file = out.string();
-  std::vector<char*> argv = {program.data(), seed.data(), count.data(), file.data(), nullptr};
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
+  const pid_t pid = StartBeside({VRX_SESSION_PEER, "4242", std::to_string(steps), out.string()});
+  ASSERT_GT(pid, 0);
 
   std::mt19937 random(1717);
   LoggerSession session("vrx");

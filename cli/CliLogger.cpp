@@ -10,17 +10,15 @@
 #include "cli/CliCommands.h"
 #include "device/SettingsBlock.h"
 #include "recordings/MemoryStatus.h"
+#include "session/LoggerSession.h"
 #include "settings/DeviceInfo.h"
 #include "settings/SettingsLogic.h"
-#include "session/LoggerSession.h"
 
 namespace cli {
 
 namespace {
 
-const char* FlowUnitText(const SettingsBlock& block) {
-  return block.flowUnitLitres() ? "L/min" : "G/min";
-}
+const char* FlowUnitText(const SettingsBlock& block) { return block.flowUnitLitres() ? "L/min" : "G/min"; }
 
 std::string PressureUnitText(unsigned char unit) {
   if (unit == PRESSURE_UNIT_BAR) return "bar";
@@ -75,7 +73,6 @@ class Table {
   }
 
  public:
-
  private:
   std::vector<std::pair<std::string, std::string>> m_rows;
 };
@@ -104,7 +101,8 @@ int RunStatus(const Options& options, CliEnv& env) {
       if (code == CLI_BUSY) {
         env.out << ", \"busy\": true";
         if (outcome.holder.pid > 0)
-          env.out << ", \"holder\": " << JsonString(outcome.holder.program) << ", \"holder_pid\": " << outcome.holder.pid;
+          env.out << ", \"holder\": " << JsonString(outcome.holder.program)
+                  << ", \"holder_pid\": " << outcome.holder.pid;
       }
       env.out << "}" << std::endl;
     }
@@ -116,18 +114,15 @@ int RunStatus(const Options& options, CliEnv& env) {
                     : view->batteryBar == MemoryStatusView::Bar::Orange ? TrNoop("orange")
                                                                         : TrNoop("green");
   char usedPercent[16];
-  std::snprintf(usedPercent, sizeof usedPercent, "%.1f",
-                100.0 * view->memoryGauge / STATUS_GAUGE_RANGE);
+  std::snprintf(usedPercent, sizeof usedPercent, "%.1f", 100.0 * view->memoryGauge / STATUS_GAUGE_RANGE);
   if (json) {
     env.out << "{\"found\": true, \"usable\": true"
             << ", \"firmware\": " << JsonString(FirmwareVersionText(block.FirmwareVersion()))
-            << ", \"firmware_word\": " << block.FirmwareVersion() << ", \"serial_number\": "
-            << (block.IsLong() ? std::to_string(block.serialNumber()) : "null")
-            << ", \"recordings\": " << block.fileCount()
-            << ", \"battery_level\": " << view->batteryLevel << ", \"battery_bar\": \"" << bar
-            << "\", \"free_bytes\": " << view->freeBytes
-            << ", \"memory_used\": " << view->memoryGauge
-            << ", \"memory_used_percent\": " << usedPercent
+            << ", \"firmware_word\": " << block.FirmwareVersion()
+            << ", \"serial_number\": " << (block.IsLong() ? std::to_string(block.serialNumber()) : "null")
+            << ", \"recordings\": " << block.fileCount() << ", \"battery_level\": " << view->batteryLevel
+            << ", \"battery_bar\": \"" << bar << "\", \"free_bytes\": " << view->freeBytes
+            << ", \"memory_used\": " << view->memoryGauge << ", \"memory_used_percent\": " << usedPercent
             << ", \"interval_seconds\": " << IntervalText(tenths)
             << ", \"remaining_seconds\": " << view->remainingSeconds << "}" << std::endl;
     return CLI_OK;
@@ -161,12 +156,12 @@ int RunInfo(const Options&, CliEnv& env) {
                   Samples(samples).c_str());
   };
   char clockText[32];
-  std::snprintf(clockText, sizeof clockText, "%04d-%02d-%02d %02d:%02d:%02d",
-                2000 + DecodeBcd(clock[6]), DecodeBcd(clock[5]), DecodeBcd(clock[4]),
-                DecodeBcd(clock[2] & 0x3F), DecodeBcd(clock[1] & 0x7F), DecodeBcd(clock[0] & 0x7F));
+  std::snprintf(clockText, sizeof clockText, "%04d-%02d-%02d %02d:%02d:%02d", 2000 + DecodeBcd(clock[6]),
+                DecodeBcd(clock[5]), DecodeBcd(clock[4]), DecodeBcd(clock[2] & 0x3F), DecodeBcd(clock[1] & 0x7F),
+                DecodeBcd(clock[0] & 0x7F));
   char pressure[64];
-  std::snprintf(pressure, sizeof pressure, CliTr("zero %d, scale %d + %d/100 counts per psi"),
-                block.pressureZero(), block.pressureRough(), block.pressureFine());
+  std::snprintf(pressure, sizeof pressure, CliTr("zero %d, scale %d + %d/100 counts per psi"), block.pressureZero(),
+                block.pressureRough(), block.pressureFine());
 
   Table table;
   table.Add(CliTr("Firmware"), FirmwareVersionText(block.FirmwareVersion()));
@@ -184,14 +179,12 @@ int RunInfo(const Options&, CliEnv& env) {
   table.Add(CliTr("Pressure calibration"), pressure);
   if (block.IsLong()) {
     table.Add(CliTr("Manufactured"), BcdDateText(block.manufactureDate()));
-    table.Add(CliTr("Calibrated"),
-              CliTrF("%s, valid for %d months", BcdDateText(block.calibrationDate()).c_str(), block.calibrationMonths()));
+    table.Add(CliTr("Calibrated"), CliTrF("%s, valid for %d months", BcdDateText(block.calibrationDate()).c_str(),
+                                          block.calibrationMonths()));
     if (const auto expiry = CalibrationExpiry(block.calibrationDate(), block.calibrationMonths())) {
-      const bool expired =
-          CalibrationExpired(block.calibrationDate(), block.calibrationMonths(), LocalNow(env));
+      const bool expired = CalibrationExpired(block.calibrationDate(), block.calibrationMonths(), LocalNow(env));
       table.Add(CliTr("Calibration expires"),
-                DateText(*expiry) +
-                    (expired ? " (" + std::string(settings_text::CALIBRATION_EXPIRED) + ")" : ""));
+                DateText(*expiry) + (expired ? " (" + std::string(settings_text::CALIBRATION_EXPIRED) + ")" : ""));
     }
   } else {
     table.Add(CliTr("Serial number"), CliTr("not stored (short block of firmware other than 4.3)"));
@@ -222,33 +215,29 @@ bool ParseTime(const std::string& text, int hms[3]) {
 
 bool ParseDate(const std::string& text, CivilDate& date) {
   char tail = 0;
-  if (text.size() != 10 ||
-      std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &date.year, &date.month, &date.day, &tail) != 3)
+  if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &date.year, &date.month, &date.day, &tail) != 3)
     return false;
-  return date.month >= 1 && date.month <= 12 && date.day >= 1 &&
-         date.day <= DaysInMonth(date.year, date.month);
+  return date.month >= 1 && date.month <= 12 && date.day >= 1 && date.day <= DaysInMonth(date.year, date.month);
 }
 
 }  // namespace
 
 int RunSetClock(const Options& options, CliEnv& env) {
   const bool explicitTime = options.Has("time") || options.Has("date");
-  if (options.Has("now") && explicitTime)
-    return Usage(env, "set-clock", "--now goes without --time and --date");
+  if (options.Has("now") && explicitTime) return Usage(env, "set-clock", CliTr("--now goes without --time and --date"));
   const bool now = !explicitTime;
   // Everything is checked before the logger is touched.
   int hms[3] = {};
   if (options.Has("time") && !ParseTime(options.Get("time"), hms))
     return Usage(env, "set-clock",
-                 "the time must be HH:MM or HH:MM:SS, not '" + options.Get("time") + "'");
+                 CliTrF("the time must be HH:MM or HH:MM:SS, not '%s'", (options.Get("time")).c_str()));
   CivilDate date;
   uint8_t dateBytes[3] = {};
   if (options.Has("date")) {
     if (!ParseDate(options.Get("date"), date))
-      return Usage(env, "set-clock",
-                   "the date must be YYYY-MM-DD, not '" + options.Get("date") + "'");
+      return Usage(env, "set-clock", CliTrF("the date must be YYYY-MM-DD, not '%s'", (options.Get("date")).c_str()));
     if (!BcdFromDate(date, dateBytes))
-      return Usage(env, "set-clock", "the logger's clock holds the years 2000 to 2099 only");
+      return Usage(env, "set-clock", CliTr("the logger's clock holds the years 2000 to 2099 only"));
   }
 
   const bool sendTime = now || options.Has("time");
@@ -297,12 +286,10 @@ std::optional<int> ParseTenths(const std::string& text) {
   int whole = 0, tenth = 0;
   size_t i = 0;
   if (text.empty() || text.size() > 6) return std::nullopt;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-    whole = whole * 10 + (text[i] - '0');
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) whole = whole * 10 + (text[i] - '0');
   if (i == 0) return std::nullopt;
   if (i < text.size()) {
-    if (text[i] != '.' || i + 2 != text.size() || text[i + 1] < '0' || text[i + 1] > '9')
-      return std::nullopt;
+    if (text[i] != '.' || i + 2 != text.size() || text[i + 1] < '0' || text[i + 1] > '9') return std::nullopt;
     tenth = text[i + 1] - '0';
   }
   return whole * 10 + tenth;
@@ -321,8 +308,7 @@ int RunSet(const Options& options, CliEnv& env) {
   bool thresholds = false;
   for (const char* name : thresholdOptions) thresholds = thresholds || options.Has(name);
   if (!options.Has("interval") && !options.Has("unit") && !thresholds && !options.Has("auto-logging"))
-    return Usage(env, "set",
-                 "nothing to set: give --interval, --unit, --auto-logging or a threshold");
+    return Usage(env, "set", CliTr("nothing to set: give --interval, --unit, --auto-logging or a threshold"));
 
   // Everything given is checked before the logger is touched. What is not given goes back
   // exactly as the logger holds it when the settings are sent (a delay keeps its samples).
@@ -332,22 +318,21 @@ int RunSet(const Options& options, CliEnv& env) {
     const auto parsed = ParseTenths(options.Get("interval"));
     if (!parsed || *parsed < INTERVAL_MIN_TENTHS || *parsed > INTERVAL_MAX_TENTHS)
       return Usage(env, "set",
-                   "the interval goes from 0.1 to 15.9 seconds in steps of 0.1, not '" +
-                       options.Get("interval") + "'");
+                   CliTrF("the interval goes from 0.1 to 15.9 seconds in steps of 0.1, not '%s'",
+                          (options.Get("interval")).c_str()));
     tenths = *parsed;
     edits.rateWord = RateWordFromTenths(tenths);
   }
   if (options.Has("unit")) {
     const std::string u = Lower(options.Get("unit"));
     if (u != "bar" && u != "psi")
-      return Usage(env, "set", "the unit is bar or psi, not '" + options.Get("unit") + "'");
+      return Usage(env, "set", CliTrF("the unit is bar or psi, not '%s'", (options.Get("unit")).c_str()));
     edits.pressureUnit = u == "bar" ? PRESSURE_UNIT_BAR : PRESSURE_UNIT_PSI;
   }
   if (options.Has("auto-logging")) {
     const std::string autoText = Lower(options.Get("auto-logging"));
     if (autoText != "on" && autoText != "off")
-      return Usage(env, "set",
-                   "--auto-logging is on or off, not '" + options.Get("auto-logging") + "'");
+      return Usage(env, "set", CliTrF("--auto-logging is on or off, not '%s'", (options.Get("auto-logging")).c_str()));
     edits.autoLogging = autoText == "on";
   }
   if (options.Has("flow-on")) edits.flowOn = options.Get("flow-on");
@@ -409,8 +394,8 @@ int RunSet(const Options& options, CliEnv& env) {
     done << CliTrF("start above %d %s for %lld s (%s), stop below %d %s for %lld s (%s), automatic logging %s",
                    plan.flowOn, flowUnit.c_str(), static_cast<long long>(DelaySeconds(sentTenths, plan.flowOnDelay)),
                    Samples(plan.flowOnDelay).c_str(), plan.flowOff, flowUnit.c_str(),
-                   static_cast<long long>(DelaySeconds(sentTenths, plan.flowOffDelay)), Samples(plan.flowOffDelay).c_str(),
-                   plan.autoLogging ? CliTr("on") : CliTr("off"));
+                   static_cast<long long>(DelaySeconds(sentTenths, plan.flowOffDelay)),
+                   Samples(plan.flowOffDelay).c_str(), plan.autoLogging ? CliTr("on") : CliTr("off"));
   }
   Say(env, CliTrF("set %s", done.str().c_str()));
   return CLI_OK;

@@ -48,8 +48,9 @@ void WarnUnencodable(CliEnv& env, const std::vector<Storage>& recordings, const 
   for (const Storage& rec : recordings) {
     const std::string lost = CsvUnencodableCharacters(dir, rec);
     if (!lost.empty())
-      Say(env, "recording of " + rec.GetDateTime() +
-                   ": these characters cannot be written in a CSV file (Windows-1252) and become '?': " + lost);
+      Say(env, CliTrF("recording of %s: these characters cannot be written in a CSV file (Windows-1252) and become "
+                      "'?': %s",
+                      rec.GetDateTime().c_str(), lost.c_str()));
   }
 }
 
@@ -58,8 +59,9 @@ void WarnUnencodable(CliEnv& env, const std::vector<Storage>& recordings, const 
 bool ReadInput(CliEnv& env, const std::string& path, const char* outcome, WorkFileReadResult& read) {
   read = ReadWorkFile(path);
   if (read.ok) return true;
-  Say(env, path + (read.line == 0 ? ": cannot open the work file for reading"
-                                  : std::string(": damaged work file, ") + outcome + ". " + read.message));
+  Say(env, read.line == 0
+               ? CliTrF("%s: cannot open the work file for reading", path.c_str())
+               : CliTrF("%s: damaged work file, %s. %s", path.c_str(), CliTr(outcome), read.message.c_str()));
   return false;
 }
 
@@ -176,9 +178,9 @@ class CliDownloadUi : public DownloadFlowUi {
 
 int RunDownload(const Options& options, CliEnv& env) {
   const std::string path = options.Get("output");
-  if (path.empty()) return Usage(env, "download", "the work file to write is missing: -o FILE.kdl");
+  if (path.empty()) return Usage(env, "download", CliTr("the work file to write is missing: -o FILE.kdl"));
   const std::string csvDir = options.Get("csv");
-  if (options.Has("csv") && csvDir.empty()) return Usage(env, "download", "--csv needs a directory");
+  if (options.Has("csv") && csvDir.empty()) return Usage(env, "download", CliTr("--csv needs a directory"));
   // The work file's folder is made as the CSV folder is, so a nightly job's first night works.
   if (const std::string folder = std::filesystem::path(path).parent_path().string(); !folder.empty()) {
     if (const std::string error = PrepareDirectory(folder); !error.empty()) {
@@ -205,11 +207,11 @@ int RunLive(const Options& options, CliEnv& env) {
     const bool digits = !text.empty() && text.size() <= 9 &&
                         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!digits || std::stoll(text) == 0)
-      return Usage(env, "live", "--seconds takes a whole number of seconds above 0, not '" + text + "'");
+      return Usage(env, "live", CliTrF("--seconds takes a whole number of seconds above 0, not '%s'", (text).c_str()));
     seconds = std::stoll(text);
   }
   const std::string path = options.Get("output");
-  if (options.Has("output") && path.empty()) return Usage(env, "live", "-o needs a file name");
+  if (options.Has("output") && path.empty()) return Usage(env, "live", CliTr("-o needs a file name"));
   if (const int code = CheckOutputs(env, path, "")) return code;
 
   // The logger is this program's until live reading stops: another program that tries
@@ -264,7 +266,8 @@ int RunLive(const Options& options, CliEnv& env) {
     take(last);  // what the logger took until it stopped
   }
   char summary[96];
-  std::snprintf(summary, sizeof summary, "%d samples (%.1f s) read", rec.GetSampleCount(), rec.GetLastSample().time);
+  std::snprintf(summary, sizeof summary, CliTr("%d samples (%.1f s) read"), rec.GetSampleCount(),
+                rec.GetLastSample().time);
   Say(env, summary);
   if (!path.empty()) {
     if (const int saved = SaveWorkFile(env, path, std::span<const Storage>(&rec, 1))) return saved;
@@ -276,16 +279,16 @@ int RunLive(const Options& options, CliEnv& env) {
 // All recordings of the work file in one table for a spreadsheet.
 int ExportSpreadsheet(const Options& options, CliEnv& env, const std::string& workFile) {
   const std::string out = options.Get("output");
-  if (out.empty()) return Usage(env, "export", "the table to write is missing: -o FILE.csv");
+  if (out.empty()) return Usage(env, "export", CliTr("the table to write is missing: -o FILE.csv"));
   SpreadsheetStyle style = SpreadsheetStyleForLocale();
   if (options.Has("decimal")) {
     const std::string mark = options.Get("decimal");
     if (mark != "point" && mark != "comma")
-      return Usage(env, "export", "--decimal takes point or comma, not '" + mark + "'");
+      return Usage(env, "export", CliTrF("--decimal takes point or comma, not '%s'", (mark).c_str()));
     style = SpreadsheetStyleForDecimal(mark == "comma" ? ',' : '.');
   }
   WorkFileReadResult read;
-  if (!ReadInput(env, workFile, "nothing exported", read)) return CLI_FILE_ERROR;
+  if (!ReadInput(env, workFile, TrNoop("nothing exported"), read)) return CLI_FILE_ERROR;
   std::vector<SpreadsheetPart> parts;
   for (const Storage& rec : read.recordings) parts.push_back({&rec, rec.IsFiltered()});
   const FileWriteResult written = WriteSpreadsheetFile(out, parts, style);
@@ -293,56 +296,62 @@ int ExportSpreadsheet(const Options& options, CliEnv& env, const std::string& wo
     Say(env, out + ": " + written.message);
     return CLI_FILE_ERROR;
   }
-  Say(env, std::to_string(parts.size()) + (parts.size() == 1 ? " recording" : " recordings") + " (" +
-               std::to_string(SampleCount(read.recordings)) + " samples) written to " + out);
+  Say(env, parts.size() == 1 ? CliTrF("%zu recording (%d samples) written to %s", parts.size(),
+                                      SampleCount(read.recordings), out.c_str())
+                             : CliTrF("%zu recordings (%d samples) written to %s", parts.size(),
+                                      SampleCount(read.recordings), out.c_str()));
   return CLI_OK;
 }
 
 int RunExport(const Options& options, CliEnv& env) {
   if (options.positional.size() != 1)
-    return Usage(env, "export",
-                 options.positional.empty() ? "the work file to export is missing" : "give one work file");
+    return Usage(
+        env, "export",
+        options.positional.empty() ? CliTr("the work file to export is missing") : CliTr("give one work file"));
   const std::string format = options.Has("format") ? options.Get("format") : "csv";
   if (format != "csv" && format != "spreadsheet")
-    return Usage(env, "export", "--format takes csv or spreadsheet, not '" + format + "'");
+    return Usage(env, "export", CliTrF("--format takes csv or spreadsheet, not '%s'", (format).c_str()));
   if (format == "spreadsheet") return ExportSpreadsheet(options, env, options.positional[0]);
   const std::string dir = options.Get("csv");
-  if (dir.empty()) return Usage(env, "export", "the directory for the CSV files is missing: --csv DIR");
+  if (dir.empty()) return Usage(env, "export", CliTr("the directory for the CSV files is missing: --csv DIR"));
   const std::string& path = options.positional[0];
   WorkFileReadResult read;
-  if (!ReadInput(env, path, "nothing exported", read)) return CLI_FILE_ERROR;
+  if (!ReadInput(env, path, TrNoop("nothing exported"), read)) return CLI_FILE_ERROR;
   if (const int code = CheckOutputs(env, "", dir)) return code;
   WarnUnencodable(env, read.recordings, dir);
   if (const int code = WriteCsvFiles(env, read.recordings, dir)) return code;
   const size_t count = read.recordings.size();
-  Say(env, std::to_string(count) + " CSV " + (count == 1 ? "file" : "files") + " written to " + dir);
+  Say(env, count == 1 ? CliTrF("%zu CSV file written to %s", count, dir.c_str())
+                      : CliTrF("%zu CSV files written to %s", count, dir.c_str()));
   return CLI_OK;
 }
 
 int RunReport(const Options& options, CliEnv& env) {
   if (options.positional.size() != 1)
-    return Usage(env, "report", options.positional.empty() ? "the work file is missing" : "give one work file");
+    return Usage(env, "report",
+                 options.positional.empty() ? CliTr("the work file is missing") : CliTr("give one work file"));
   const std::string out = options.Get("output");
-  if (out.empty()) return Usage(env, "report", "the report to write is missing: -o FILE.pdf");
+  if (out.empty()) return Usage(env, "report", CliTr("the report to write is missing: -o FILE.pdf"));
   const std::string number = options.Has("recording") ? options.Get("recording") : "1";
   const bool digits = !number.empty() && number.size() <= 6 &&
                       std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (!digits || std::stoi(number) == 0)
-    return Usage(env, "report", "--recording takes the number of a recording, from 1, not '" + number + "'");
+    return Usage(env, "report",
+                 CliTrF("--recording takes the number of a recording, from 1, not '%s'", (number).c_str()));
   ReportOptions report;
   const std::string paper = options.Has("paper") ? options.Get("paper") : "a4";
   if (paper != "a4" && paper != "letter")
-    return Usage(env, "report", "--paper takes a4 or letter, not '" + paper + "'");
+    return Usage(env, "report", CliTrF("--paper takes a4 or letter, not '%s'", (paper).c_str()));
   report.paper = paper == "letter" ? ReportPaper::Letter : ReportPaper::A4;
   // As the window: English when the desktop's language asks for it, German otherwise.
   report.english = CatalogueLanguage([](const char* name) { return std::getenv(name); }, {"en"}) == "en";
 
   const std::string& path = options.positional[0];
   WorkFileReadResult read;
-  if (!ReadInput(env, path, "no report made", read)) return CLI_FILE_ERROR;
+  if (!ReadInput(env, path, TrNoop("no report made"), read)) return CLI_FILE_ERROR;
   const size_t index = static_cast<size_t>(std::stoi(number)) - 1;
   if (index >= read.recordings.size()) {
-    Say(env, path + " holds " + std::to_string(read.recordings.size()) + " recordings, not " + number);
+    Say(env, CliTrF("%s holds %zu recordings, not %s", path.c_str(), read.recordings.size(), number.c_str()));
     return CLI_USAGE;
   }
   const Storage& rec = read.recordings[index];
@@ -351,10 +360,10 @@ int RunReport(const Options& options, CliEnv& env) {
   SafeFileWriter file(out);
   if (!pdf.empty()) file.Write(pdf);
   if (pdf.empty() || !file.Finish()) {
-    Say(env, out + ": " + (pdf.empty() ? std::string("the report could not be drawn") : file.Error()));
+    Say(env, out + ": " + (pdf.empty() ? std::string(CliTr("the report could not be drawn")) : file.Error()));
     return CLI_FILE_ERROR;
   }
-  Say(env, "report of recording " + number + " written to " + out);
+  Say(env, CliTrF("report of recording %s written to %s", number.c_str(), out.c_str()));
   return CLI_OK;
 }
 

@@ -4,6 +4,7 @@
 // are both checked against the C library. What an opened file feeds further (the
 // recording list's texts, the CSV export) runs on it too.
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
@@ -44,7 +45,9 @@ void CheckListTexts(const Storage& s) {
   FUZZ_CHECK(date.size() + time.size() <= dateTime.size());
   const std::string duration = DurationText(s);
   FUZZ_CHECK(duration.size() == 5 || duration.size() == 8 || duration.find(" T ") != std::string::npos);
-  FUZZ_CHECK(!VolumeText(s).empty());
+  // A volume that is no number (NaN or infinite in a damaged file) shows as nothing.
+  const float lastVolume = s.GetSampleCount() > 0 ? s.GetLastSample().volume : 0.0f;
+  FUZZ_CHECK(VolumeText(s).empty() == !std::isfinite(lastVolume));
 }
 
 void CheckSeries(const std::vector<float>& first, const std::vector<float>& second) {

@@ -365,7 +365,7 @@ int RunSet(const Options& options, CliEnv& env) {
       Say(env, CliTrF("the logger still holds %d recording(s), and it keeps no interval per recording: with a new "
                       "interval their durations and volumes would be wrong. Download them first (vrx-cli "
                       "download --clear), or give --force. Nothing was sent to the logger",
-                      outcome.errorCode));
+                      outcome.recordings));
       return CLI_USAGE;
     case LoggerOutcome::Failed: {
       std::string what = CliTr("setting the interval and pressure unit (nothing else was sent)");

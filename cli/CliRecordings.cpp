@@ -154,7 +154,7 @@ class CliDownloadUi : public DownloadFlowUi {
       // file and must not be erased with the others.
       Say(m_env, CliTrF("the logger holds %d recording(s) now, not those that were saved: its memory was not "
                         "cleared; download again",
-                        outcome.errorCode));
+                        outcome.recordings));
       m_code = CLI_TRANSFER_FAILED;
       return;
     }

@@ -20,27 +20,16 @@ bool VellUSB::IsDemoLogger() const {
 
 bool VellUSB::FindDevice() {
   m_handle = nullptr;
-  usb_init();
-  usb_find_busses();
-  usb_find_devices();
-  for (struct usb_bus* bus = usb_get_busses(); bus; bus = bus->next) {
-    for (struct usb_device* dev = bus->devices; dev; dev = dev->next) {
-      if (dev->descriptor.idVendor != LOGGER_VENDOR_ID ||
-          dev->descriptor.idProduct != LOGGER_PRODUCT_ID)
-        continue;
-      m_device = dev;
-      m_needsConfiguration = false;
-      m_configuredKey = DeviceKey();
-      m_handle = usb_open(dev);
-      if (m_handle) {
-        SelectConfiguration();
-        usb_close(m_handle);
-        m_handle = nullptr;
-      }
-      return true;
-    }
+  if (!Locate()) return false;
+  m_needsConfiguration = false;
+  m_configuredKey = DeviceKey();
+  m_handle = usb_open(m_device);
+  if (m_handle) {
+    SelectConfiguration();
+    usb_close(m_handle);
+    m_handle = nullptr;
   }
-  return false;
+  return true;
 }
 
 bool VellUSB::Locate() {

@@ -105,7 +105,7 @@ void MainFrame::ReportLoggerFailure(const LoggerOutcome& outcome) {
       wxLogError("%s", Tr("Der Logger ist gerade mit einem anderen Vorgang beschäftigt"));
       return;
     case LoggerOutcome::Changed:
-      wxLogError("%s", wxString::FromUTF8(ChangedText(outcome.errorCode)));
+      wxLogError("%s", wxString::FromUTF8(ChangedText(outcome.recordings)));
       return;
     case LoggerOutcome::BadMemory:
     case LoggerOutcome::LockFailed:

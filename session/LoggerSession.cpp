@@ -12,7 +12,6 @@ class LoggerSession::Operation {
     if (!m_began) return;
     if (!m_session.m_live) m_session.m_lock.Release();
     m_session.m_inOperation = false;
-    m_session.Changed();
   }
   Operation(const Operation&) = delete;
   Operation& operator=(const Operation&) = delete;
@@ -27,10 +26,6 @@ LoggerSession::LoggerSession(std::string program) : m_program(std::move(program)
 LoggerSession::~LoggerSession() {
   // A program that ends while reading live leaves no logger sampling for nobody.
   if (m_live && !m_inOperation) StopLive(nullptr);
-}
-
-void LoggerSession::Changed() {
-  if (m_onChange) m_onChange();
 }
 
 void LoggerSession::Remember(const SettingsBlock& block) {
@@ -65,7 +60,6 @@ LoggerOutcome LoggerSession::Begin(Operation& op) {
   }
   m_inOperation = true;
   op.m_began = true;
-  Changed();
   if (previous.live) {
     // The last holder ended with the logger still sampling live (killed, logged out,
     // unplugged from its session): stop it before anything else, and say so once.
@@ -123,7 +117,6 @@ LoggerOutcome LoggerSession::Download(LoggerDownloadResult& result, MemorySnapsh
   if (LoggerOutcome begun = Begin(op); !begun.ok()) return begun;
   result = LoggerDownload(m_link).Run(progress);
   if (result.block) Remember(*result.block);
-  snapshot.firmwareVersion = result.firmwareVersion;
   snapshot.fileCount = result.block ? result.block->fileCount() : 0;
   snapshot.toc = result.toc;
   LoggerOutcome outcome;
@@ -152,7 +145,6 @@ LoggerOutcome LoggerSession::EraseIfUnchanged(const MemorySnapshot& expected) {
   if (!ReadSettingsBlock(m_link, block)) return Failure();
   Remember(block);
   MemorySnapshot now;
-  now.firmwareVersion = block.FirmwareVersion();
   now.fileCount = block.fileCount();
   if (now.fileCount > 0 &&
       uint64_t{now.fileCount} * TOC_ENTRY_SIZE <= LOGGER_TOC_TOP - static_cast<uint32_t>(block.Length())) {
@@ -160,10 +152,10 @@ LoggerOutcome LoggerSession::EraseIfUnchanged(const MemorySnapshot& expected) {
     if (!m_link.ReadMemory(TocAddress(now.fileCount), static_cast<uint32_t>(now.toc.size()), now.toc.data()))
       return Failure();
   }
-  if (now.fileCount != expected.fileCount || now.toc != expected.toc) {
+  if (now != expected) {
     LoggerOutcome outcome;
     outcome.code = LoggerOutcome::Changed;
-    outcome.errorCode = now.fileCount;  // the count it holds now, for the message
+    outcome.recordings = now.fileCount;
     return outcome;
   }
   if (!m_link.ClearMemory()) return Failure();
@@ -196,7 +188,7 @@ LoggerOutcome LoggerSession::SendSettings(const SettingsEdits& edits, SettingsPl
   }
   if (plan.recordingsHeld > 0 && !edits.intervalConfirmed) {
     outcome.code = LoggerOutcome::NeedsConfirmation;
-    outcome.errorCode = plan.recordingsHeld;
+    outcome.recordings = plan.recordingsHeld;
     return outcome;
   }
   for (SettingsStep step : plan.steps) {

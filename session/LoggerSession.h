@@ -34,13 +34,14 @@ struct LoggerOutcome {
     Failed,             // a transfer failed: `errorCode` is what the logger said when asked
     Cancelled,          // the user stopped it
     BadMemory,          // the memory cannot be read as recordings: `detail`
-    Changed,            // guarded erase: the logger holds other recordings than were saved
-    NeedsConfirmation,  // settings: a new interval while the logger holds recordings
+    Changed,            // guarded erase: the logger holds other recordings (`recordings`) than were saved
+    NeedsConfirmation,  // settings: a new interval while the logger holds `recordings`
     Refused,            // settings: the values were refused (`notices` say why); nothing sent
     LockFailed,         // the lock file cannot be made: `detail`
   };
   Code code = Ok;
   int errorCode = 0;
+  int recordings = 0;  // with Changed and NeedsConfirmation: how many the logger holds now
   LockHolder holder;
   std::string detail;
   bool ok() const { return code == Ok; }
@@ -48,7 +49,6 @@ struct LoggerOutcome {
 
 // The logger's table of contents as a download read it: what a guarded erase compares with.
 struct MemorySnapshot {
-  int firmwareVersion = 0;
   uint16_t fileCount = 0;
   std::vector<uint8_t> toc;
   bool operator==(const MemorySnapshot&) const = default;
@@ -76,10 +76,8 @@ class LoggerSession {
   bool AccessDenied() const { return m_link.AccessDenied(); }
   bool IsDemoLogger() const { return m_link.IsDemoLogger(); }
 
-  // Called on every change of state (an operation starting or ending, live on or off, a
-  // new block read), and with a notice the front end tells the user once (a logger found
-  // left in live mode by a program that ended without stopping it).
-  void SetChangeHandler(std::function<void()> handler) { m_onChange = std::move(handler); }
+  // Called with a notice the front end tells the user once: a logger found left in live mode
+  // by a program that ended without stopping it.
   void SetNoticeHandler(std::function<void(const LockHolder& deadHolder)> handler) {
     m_onLiveLeftOver = std::move(handler);
   }
@@ -127,7 +125,6 @@ class LoggerSession {
   LoggerOutcome Begin(Operation& op);
   LoggerOutcome Failure();
   void Remember(const SettingsBlock& block);
-  void Changed();
   // Block and clock as the logger holds them now; false when either could not be read.
   bool ReadBack(SettingsReading& reading);
 
@@ -137,6 +134,5 @@ class LoggerSession {
   bool m_inOperation = false;
   bool m_live = false;
   std::optional<SettingsBlock> m_lastBlock;
-  std::function<void()> m_onChange;
   std::function<void(const LockHolder&)> m_onLiveLeftOver;
 };

@@ -480,7 +480,7 @@ void SettingsDialog::OnSendSettings(wxCommandEvent&) {
   if (outcome.code == LoggerOutcome::NeedsConfirmation) {
     // The logger keeps no interval per recording: the ones it holds would be read with the
     // new one. Fetch them first, change anyway, or leave it.
-    wxMessageDialog ask(this, Utf8(IntervalQuestionText(outcome.errorCode)), Tr(settings_text::SEND_FAILED_CAPTION),
+    wxMessageDialog ask(this, Utf8(IntervalQuestionText(outcome.recordings)), Tr(settings_text::SEND_FAILED_CAPTION),
                         wxYES_NO | wxCANCEL | wxICON_QUESTION);
     ask.SetYesNoCancelLabels(Tr("Erst herunterladen"), Tr("Trotzdem ändern"), Tr("Abbrechen"));
     const int answer = ask.ShowModal();

@@ -259,7 +259,7 @@ TEST_F(SessionTest, GuardedEraseErasesOnlyWhatWasSaved) {
   logger->ClearLog();
   const LoggerOutcome changed = session.EraseIfUnchanged(snapshot);
   EXPECT_EQ(changed.code, LoggerOutcome::Changed);
-  EXPECT_EQ(changed.errorCode, 3);
+  EXPECT_EQ(changed.recordings, 3);
   for (const sim::Transfer& t : logger->Log()) EXPECT_NE(t.request, REQ_CLEAR_MEMORY);
   EXPECT_EQ(logger->BlockWord(SettingsBlock::OFF_FILE_COUNT), 3);
 

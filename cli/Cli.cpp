@@ -83,15 +83,37 @@ const std::vector<Command>& Commands() {
               "\n"
               "Switches the logger to live sampling and prints each sample on standard output as it\n"
               "arrives: a heading line, then time (s), flow, volume and pressure, as in the CSV\n"
-              "export. The logger is asked at the sample interval, at most once a second. Ctrl+C\n"
-              "(or SIGTERM) stops live sampling on the logger and keeps what arrived.\n"
+              "export. The logger is asked at the sample interval, at most once a second. Ctrl+C,\n"
+              "SIGTERM or SIGHUP stops live sampling on the logger and keeps what arrived.\n"
+              "Every sample is written to a journal in $XDG_STATE_HOME/vrx (~/.local/state/vrx)\n"
+              "before it is printed; after a crash or a kill, vrx-cli recover brings it back.\n"
               "\n"
               "Options:\n"
               "      --seconds N        stop after N seconds of samples\n"
-              "  -o, --output FILE.kdl  save the live recording in a work file when it ends\n"
+              "  -o, --output FILE.kdl  write the live recording to a work file while it runs (a\n"
+              "                         valid work file at every moment) and at its end\n"
               "  -h, --help             show this help\n"),
        {{"seconds", 0, true}, {"output", 'o', true}, HELP},
        RunLive},
+      {"recover",
+       TrNoop("bring back live recordings that a crash or a kill left unsaved"),
+       TrNoop("Usage: vrx-cli recover [--list] [-o FILE.kdl [--force]] [--discard]\n"
+              "\n"
+              "Live recordings of the window and of vrx-cli are journaled while they run. A journal\n"
+              "whose program ended before the recording was saved is left behind; this command\n"
+              "brings such recordings back. Without options, a recording that was being written to a\n"
+              "work file (vrx-cli live -o) is restored into that file, when the file is missing or\n"
+              "still holds an earlier state of the same recording; the others are listed. Journals\n"
+              "of programs still running are not touched.\n"
+              "\n"
+              "Options:\n"
+              "      --list             only list what is left, change nothing\n"
+              "  -o, --output FILE.kdl  save every left recording in this work file\n"
+              "      --force            replace an existing FILE.kdl\n"
+              "      --discard          delete the left journals\n"
+              "  -h, --help             show this help\n"),
+       {{"list", 0, false}, {"output", 'o', true}, {"force", 0, false}, {"discard", 0, false}, HELP},
+       RunRecover},
       {"set-clock",
        TrNoop("set the logger's clock"),
        TrNoop("Usage: vrx-cli set-clock [--now]\n"

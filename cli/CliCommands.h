@@ -11,6 +11,7 @@ int RunSetClock(const Options& options, CliEnv& env);
 int RunSet(const Options& options, CliEnv& env);
 int RunDownload(const Options& options, CliEnv& env);
 int RunLive(const Options& options, CliEnv& env);
+int RunRecover(const Options& options, CliEnv& env);
 int RunExport(const Options& options, CliEnv& env);
 int RunReport(const Options& options, CliEnv& env);
 

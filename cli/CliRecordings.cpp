@@ -1,5 +1,6 @@
 // The commands that fetch recordings and write files: download, live, export.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <ostream>
 #include <span>
@@ -12,6 +13,7 @@
 #include "exchange/SpreadsheetExport.h"
 #include "exchange/WorkFile.h"
 #include "print/Report.h"
+#include "recordings/LiveJournal.h"
 #include "recordings/LiveRecording.h"
 #include "recordings/LoggerDownload.h"
 #include "session/DownloadFlow.h"
@@ -200,6 +202,47 @@ int RunDownload(const Options& options, CliEnv& env) {
   return ui.Code();
 }
 
+namespace {
+
+// The target of `live -o` is rewritten whole (a temporary file renamed over it) now and then, so
+// the file on disk is always a valid work file. Its first write is at once; later ones come
+// at most every few seconds, and never cost more than a twentieth of the time between them:
+// a week-long run writes its growing file rarely, and the journal keeps the seconds between.
+class GrowingTarget {
+ public:
+  GrowingTarget(CliEnv& env, std::string path) : m_env(env), m_path(std::move(path)) {}
+
+  bool Due() const {
+    if (m_path.empty()) return false;
+    const auto since = std::chrono::steady_clock::now() - m_lastWrite;
+    return m_writes == 0 || (since >= std::chrono::seconds(5) && since >= 20 * m_lastCost);
+  }
+  // False once a write failed: said once, then the journal alone keeps the samples.
+  bool Write(const Storage& rec) {
+    if (m_failed) return false;
+    const auto begin = std::chrono::steady_clock::now();
+    const FileWriteResult written = WriteWorkFile(m_path, std::span<const Storage>(&rec, 1));
+    m_lastWrite = std::chrono::steady_clock::now();
+    m_lastCost = m_lastWrite - begin;
+    ++m_writes;
+    if (!written.ok) {
+      Say(m_env, m_path + ": " + written.message);
+      m_failed = true;
+    }
+    return written.ok;
+  }
+
+ private:
+  CliEnv& m_env;
+  std::string m_path;
+  std::chrono::steady_clock::time_point m_lastWrite{};
+  std::chrono::steady_clock::duration m_lastCost{};
+  int m_writes = 0;
+  bool m_failed = false;
+};
+
+}  // namespace
+
 int RunLive(const Options& options, CliEnv& env) {
   long long seconds = 0;  // 0: until stopped
   if (options.Has("seconds")) {
@@ -222,20 +265,45 @@ int RunLive(const Options& options, CliEnv& env) {
     return logger.Failed(outcome, block.Length() > 0 ? "starting live reading" : "reading the settings block");
 
   Storage rec = NewLiveRecording(block, LiveStartStamp(env.now()));
+  // Every sample reaches the journal before it is printed: a kill, a hang-up or a crash
+  // loses nothing that was shown, and `vrx-cli recover` brings the recording back.
+  std::string journalError;
+  std::error_code ec;
+  const std::string absoluteTarget = path.empty() ? "" : std::filesystem::absolute(path, ec).string();
+  std::unique_ptr<LiveJournal> journal = LiveJournal::Start(rec, "vrx-cli", absoluteTarget, journalError);
+  if (!journal) Say(env, CliTrF("no journal can be kept of this live recording (%s): a crash would lose it", journalError.c_str()));
+  bool journalSaid = false;
+  auto keep = [&](const std::vector<LoggerSample>& samples) {
+    if (journal && !journal->Append(samples) && !journalSaid) {
+      Say(env, CliTrF("the journal of this live recording cannot be written (%s): a crash would lose what follows",
+                      journal->Error().c_str()));
+      journalSaid = true;
+    }
+  };
+  GrowingTarget target(env, path);
+  if (target.Due()) target.Write(rec);
+
   const int intervalMs = rec.GetIntervalMs();
   // As the window polls: at the sample interval, but not more often than once a second.
   const int tickMs = std::max(intervalMs, 1000);
   bool full = false;  // --seconds worth of samples arrived
-  auto take = [&](const std::vector<LoggerSample>& samples) {
+  auto take = [&](std::vector<LoggerSample> samples) {
+    size_t room = samples.size();
+    if (seconds > 0) {
+      room = 0;
+      while (room < samples.size() &&
+             (rec.GetAddedSampleCount() + static_cast<double>(room) + 1.0) * intervalMs / 1000.0 <= seconds)
+        ++room;
+      full = room < samples.size();
+      samples.resize(room);
+    }
+    keep(samples);
     for (const LoggerSample& s : samples) {
-      if (seconds > 0 && (rec.GetAddedSampleCount() + 1.0) * intervalMs / 1000.0 > seconds) {
-        full = true;
-        break;
-      }
       rec.AddSample(s.flowRaw, s.pressureRaw);
       env.out << CsvSampleText(rec.GetLastSample()) << '\n';
     }
     env.out.flush();
+    if (target.Due()) target.Write(rec);
   };
   env.out << CsvHeading(rec.GetFlowUnitLitres(), rec.GetPressureUnit()) << std::endl;
 
@@ -251,9 +319,10 @@ int RunLive(const Options& options, CliEnv& env) {
       code = logger.Failed(outcome, "live reading");
       break;
     }
-    take(samples);
+    take(std::move(samples));
   }
-  if (!env.out) Say(env, CliTr("standard output was closed: live reading stops"));
+  const bool printed = static_cast<bool>(env.out);  // every sample reached standard output
+  if (!printed) Say(env, CliTr("standard output was closed: live reading stops"));
 
   // The logger is told to stop in every case, also after a failed poll.
   std::vector<LoggerSample> last;
@@ -263,15 +332,26 @@ int RunLive(const Options& options, CliEnv& env) {
     else
       Say(env, CliTr("live reading could not be stopped on the logger either"));
   } else if (!full && env.out) {
-    take(last);  // what the logger took until it stopped
+    take(std::move(last));  // what the logger took until it stopped
   }
+  if (journal) journal->Sync();
   char summary[96];
   std::snprintf(summary, sizeof summary, CliTr("%d samples (%.1f s) read"), rec.GetSampleCount(),
                 rec.GetLastSample().time);
   Say(env, summary);
+  bool delivered = printed && static_cast<bool>(env.out);
   if (!path.empty()) {
-    if (const int saved = SaveWorkFile(env, path, std::span<const Storage>(&rec, 1))) return saved;
-    Say(env, CliTrF("saved in %s", path.c_str()));
+    delivered = target.Write(rec);
+    if (!delivered) code = CLI_FILE_ERROR;
+    else Say(env, CliTrF("saved in %s", path.c_str()));
+  }
+  // The journal goes once its samples are where they were meant to go; otherwise it stays
+  // for `vrx-cli recover` (and the window's next start).
+  if (journal) {
+    if (delivered)
+      journal->Remove();
+    else
+      Say(env, CliTrF("the samples are kept in %s; vrx-cli recover saves them", journal->Path().c_str()));
   }
   return code;
 }

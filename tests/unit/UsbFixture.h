@@ -27,11 +27,12 @@ class UsbTest : public ::testing::Test {
   }
 
   // Starts `args` (the program first) as another process beside this bus, with the
-  // sanitizers' settings of this one; its standard output goes to `stdoutFd` when given.
+  // sanitizers' settings and the home and state folders of this one; its standard output
+  // goes to `stdoutFd` and its messages to `stderrFd` when given.
   // Returns its process id, or -1.
-  pid_t StartBeside(std::vector<std::string> args, int stdoutFd = -1) const {
+  pid_t StartBeside(std::vector<std::string> args, int stdoutFd = -1, int stderrFd = -1) const {
     std::vector<std::string> env = bus->ChildEnvironment();
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "HOME", "XDG_STATE_HOME"})
       if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
     std::vector<char*> envp, argv;
     for (std::string& kv : env) envp.push_back(kv.data());
@@ -41,6 +42,7 @@ class UsbTest : public ::testing::Test {
     const pid_t pid = fork();
     if (pid == 0) {
       if (stdoutFd >= 0) dup2(stdoutFd, STDOUT_FILENO);
+      if (stderrFd >= 0) dup2(stderrFd, STDERR_FILENO);
       execve(argv[0], argv.data(), envp.data());
       _exit(127);
     }

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <random>
 #include <sstream>
 
 #include "UsbFixture.h"
@@ -22,6 +24,7 @@
 #include "exchange/SpreadsheetExport.h"
 #include "exchange/TempDir.h"
 #include "exchange/WorkFile.h"
+#include "recordings/LiveJournal.h"
 #include "recordings/LiveRecording.h"
 #include "recordings/LoggerDownload.h"
 #include "session/LoggerSession.h"
@@ -81,6 +84,13 @@ std::vector<std::string> Lines(const std::string& text) {
 
 class CliTest : public UsbTest {
  protected:
+  void SetUp() override {
+    UsbTest::SetUp();
+    // Live journals go into this test's folder, for this process and the programs it starts.
+    setenv("XDG_STATE_HOME", state.Path().c_str(), 1);
+  }
+  std::string JournalFolder() const { return state.File("vrx"); }
+
   // The demo logger: firmware 4.3, five recordings, a tap as its live signal.
   std::shared_ptr<sim::SimLogger> PlugDemo() {
     logger = sim::MakeDemoLogger();
@@ -109,6 +119,7 @@ class CliTest : public UsbTest {
   std::function<bool()> stop;
   int waits = 0;
   TempDir dir;
+  TempDir state;  // the state folder, where live journals go
 };
 
 }  // namespace
@@ -908,4 +919,89 @@ TEST_F(CliTest, DownloadNeverReplacesAFileWithLess) {
   EXPECT_EQ(logger->BlockWord(SettingsBlock::OFF_FILE_COUNT), held);
   EXPECT_EQ(Cli({"download", "-o", night, "--force"}).code, CLI_OK);
   EXPECT_EQ(logger->BlockWord(SettingsBlock::OFF_FILE_COUNT), held);
+}
+
+// Live reading killed at random points, with and without -o: SIGKILL leaves a journal that
+// `recover` brings back, SIGHUP and SIGTERM stop cleanly. Either way every sample that was
+// printed before the signal is in the recording afterwards, in order, the logger is out of
+// live mode after the next start, and no journal stays behind once recovered.
+TEST_F(CliTest, AKilledLiveRecordingComesBackWithEverySampleShown) {
+  PlugDemo();
+  std::mt19937 random(25);
+  const char* runsSetting = std::getenv("VRX_CRASH_RUNS");
+  const int runs = runsSetting ? std::atoi(runsSetting) : 200;
+  const int signals[] = {SIGKILL, SIGHUP, SIGTERM};
+  const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);  // the children's messages
+  for (int run = 0; run < runs; ++run) {
+    const int sig = signals[random() % 3];
+    const bool toFile = random() % 2 == 0;
+    const long shown = 1 + static_cast<long>(random() % 40);  // heading and samples before the signal
+    const int extraPolls = static_cast<int>(random() % 4);     // lands the signal anywhere in a tick
+    SCOPED_TRACE("run " + std::to_string(run) + ", signal " + std::to_string(sig) + (toFile ? ", -o" : ""));
+    const std::string kdl = dir.File("run" + std::to_string(run) + ".kdl");
+    std::vector<std::string> args = {VRX_LIVE_CHILD_PATH, "live"};
+    if (toFile) args.insert(args.end(), {"-o", kdl});
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC);
+    const pid_t pid = StartBeside(args, pipeFds[1], quiet);
+    ASSERT_GT(pid, 0);
+    close(pipeFds[1]);
+    // The logger's time runs while the child polls it; reads until the pipe is quiet or shut.
+    std::string out;
+    auto pump = [&](int polls) {
+      char buf[4096];
+      for (int i = 0; i < polls; ++i) {
+        logger->AdvanceMs(400);
+        pollfd p{pipeFds[0], POLLIN, 0};
+        if (poll(&p, 1, 2) == 1) {
+          const ssize_t n = read(pipeFds[0], buf, sizeof buf);
+          if (n <= 0) return false;
+          out.append(buf, static_cast<size_t>(n));
+        }
+      }
+      return true;
+    };
+    while (std::count(out.begin(), out.end(), '\n') < shown + 1 && pump(1)) {
+    }
+    pump(extraPolls);
+    // What the test has read by now was printed before the signal, and so was journaled.
+    std::vector<std::string> printed = Lines(out.substr(0, out.rfind('\n') + 1));
+    ASSERT_FALSE(printed.empty()) << out;
+    printed.erase(printed.begin());  // the heading
+    kill(pid, sig);
+    while (pump(1000)) {
+    }
+    close(pipeFds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    if (sig == SIGKILL) {
+      ASSERT_TRUE(WIFSIGNALED(status)) << status;
+      const Outcome next = Cli({"status"});
+      EXPECT_EQ(next.code, CLI_OK) << next;
+    } else {
+      ASSERT_TRUE(WIFEXITED(status)) << status;
+      EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    }
+    EXPECT_FALSE(logger->LiveMode());
+
+    Storage back("", 0, 0, false);
+    const std::string recovered = dir.File("recovered" + std::to_string(run) + ".kdl");
+    const Outcome recover = toFile ? Cli({"recover"}) : Cli({"recover", "-o", recovered});
+    EXPECT_EQ(recover.code, CLI_OK) << recover;
+    const std::string& file = toFile ? kdl : recovered;
+    if (!toFile && sig != SIGKILL) {
+      // Stopped cleanly with every sample on standard output: nothing was left to recover.
+      EXPECT_NE(recover.err.find("no live recording was left unsaved"), std::string::npos) << recover;
+      continue;
+    }
+    const WorkFileReadResult read = ReadWorkFile(file);
+    ASSERT_TRUE(read.ok) << read.message << "\n" << recover;
+    ASSERT_EQ(read.recordings.size(), 1u);
+    back = read.recordings[0];
+    ASSERT_GE(back.GetSampleCount(), static_cast<int>(printed.size()));
+    for (size_t i = 0; i < printed.size(); ++i)
+      ASSERT_EQ(CsvSampleText(back.GetSample(static_cast<int>(i))), printed[i]) << "sample " << i;
+    EXPECT_TRUE(LiveJournal::AdoptLeftBehind(JournalFolder()).empty());
+  }
 }

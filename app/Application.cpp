@@ -11,6 +11,7 @@
 #include "app/Translations.h"
 #include "i18n/Tr.h"
 #include "resources/Pictures.h"
+#include "session/LoggerSession.h"
 
 wxIMPLEMENT_APP_NO_MAIN(Application);
 
@@ -33,8 +34,13 @@ void OpenRoomy(wxFrame& frame) {
 bool Application::OnInit() {
   InitTranslations();
   delete wxLog::SetActiveTarget(new DialogLog);
-  InstallTerminationHandler();
   auto* frame = new MainFrame(Tr("Unbennant"), wxDefaultPosition, wxSize(440, 440));
+  // A signal stops live reading at once, whatever question is up; a lost display still
+  // leaves the logger out of live mode and the journal on disk.
+  InstallTerminationHandler([frame] {
+    if (frame->m_logger->IsLive()) frame->StopLive();
+  });
+  InstallDisplayLossHandler([frame] { frame->StopLiveAtEnd(); });
   frame->SetIcons(vrxWindowIcons());
   OpenRoomy(*frame);
   frame->Show(true);
@@ -44,6 +50,8 @@ bool Application::OnInit() {
     const wxString path(g_startFile.c_str(), *wxConvFileName);
     frame->CallAfter([frame, path] { frame->OpenWorkFileFrom(path); });
   }
+  // Live recordings a crash left unsaved are offered back, never dropped without a word.
+  frame->CallAfter([frame] { frame->OfferLeftJournals(); });
   return true;
 }
 

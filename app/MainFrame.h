@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "recordings/LiveJournal.h"
 #include "recordings/RecordingSet.h"
 
 class LoggerSession;
@@ -134,6 +135,18 @@ class MainFrame : public wxFrame {
   // While live reading runs, the commands that replace or remove recordings are disabled, so
   // the live recording stays the last one and keeps receiving its samples.
   void EnableSetChanges(bool on);
+  // Live journals: the one live reading writes, and those of recordings in the set that no
+  // work file holds yet. They go when the set is saved or the user lets its recordings go; a
+  // program that ends otherwise leaves them, and the next start offers them back.
+  std::unique_ptr<LiveJournal> m_liveJournal;
+  std::vector<std::unique_ptr<LiveJournal>> m_keptJournals;
+  bool m_journalTroubleSaid = false;
+  void DropKeptJournals();
+  // Offers the recordings of journals that ended programs left behind in `folder`: restore
+  // them into the set, discard them, or ask again next time.
+  void OfferLeftJournals(const std::string& folder = LiveJournal::Folder());
+  // The program ends past its windows (the display is gone): live mode off, journal on disk.
+  void StopLiveAtEnd();
 
   // --- line styles and measuring (analysis/MainFrameStyles.cpp, analysis/MainFrameMeasure.cpp) ---
   bool ChoosePlotColour(const wxColour& current);

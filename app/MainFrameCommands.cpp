@@ -5,6 +5,7 @@
 #include "app/TipsDialog.h"
 #include "i18n/Tr.h"
 #include "plot/MeasureEvent.h"
+#include "session/LoggerSession.h"
 #include "settings/SettingsDialog.h"
 
 #include <wx/dataview.h>
@@ -75,9 +76,10 @@ wxEND_EVENT_TABLE()
 void MainFrame::OnQuit(wxCommandEvent&) { Close(); }
 
 void MainFrame::OnClose(wxCloseEvent& event) {
+  int answer = wxID_NONE;
   if (m_recordings.HasUnsavedRecordings() && event.CanVeto()) {
-    const int answer = wxMessageBox(Tr("Do you wish to save data before closing?"), Tr("Before you close"),
-                                    wxYES_NO | wxCANCEL | wxICON_INFORMATION, this);
+    answer = wxMessageBox(Tr("Do you wish to save data before closing?"), Tr("Before you close"),
+                          wxYES_NO | wxCANCEL | wxICON_INFORMATION, this);
     // Yes saves first (asking for a name when there is no work file); the window closes only
     // once the recordings are in a file. Cancel keeps the window as it was.
     if (answer == wxCANCEL || (answer == wxYES && !OnSaveWorkFile())) {
@@ -85,6 +87,10 @@ void MainFrame::OnClose(wxCloseEvent& event) {
       return;
     }
   }
+  // Live reading ends with the window; its journal joins the others. They go when the user
+  // let the recordings go or a file holds them all; a close nobody was asked about keeps them.
+  if (m_logger->IsLive()) StopLive();
+  if (answer == wxNO || !m_recordings.HasUnsavedRecordings()) DropKeptJournals();
   event.Skip();
 }
 

@@ -8,6 +8,12 @@
 #include <wx/toplevel.h>
 
 #include <csignal>
+#include <utility>
+
+#ifdef GDK_WINDOWING_X11
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+#endif
 
 // GLib delivers the signal through its own pipe to the default main context, which every
 // loop runs: the main loop, wx's modal loops and GTK's own (gtk_dialog_run in message boxes and
@@ -17,6 +23,7 @@
 namespace {
 
 int g_signals = 0;   // signals received so far
+std::function<void()> g_firstSignal;
 guint g_closer = 0;  // the timeout source that ends dialogs and closes; 0 while none runs
 
 // Ends the innermost modal dialog, as Cancel would; false when none is open.
@@ -59,16 +66,39 @@ gboolean CloseStep(gpointer) {
 }
 
 gboolean OnSignal(gpointer) {
-  ++g_signals;
+  if (++g_signals == 1 && g_firstSignal) g_firstSignal();
   // A second signal while the first one's close question is up ends that question too (the
   // first step runs inside it and waits for it), then closes without asking.
   if (g_closer == 0) g_closer = g_timeout_add(20, CloseStep, nullptr);
   return G_SOURCE_CONTINUE;
 }
 
+#ifdef GDK_WINDOWING_X11
+std::function<void()> g_lastWords;
+XIOErrorHandler g_toolkitIoHandler = nullptr;
+
+// GDK's own handler ends the process with _exit, past every destructor and atexit handler.
+int OnDisplayLost(Display* display) {
+  if (g_lastWords) std::exchange(g_lastWords, {})();
+  return g_toolkitIoHandler ? g_toolkitIoHandler(display) : 1;
+}
+#endif
+
 }  // namespace
 
-void InstallTerminationHandler() {
+void InstallTerminationHandler(std::function<void()> firstSignal) {
+  g_firstSignal = std::move(firstSignal);
   g_unix_signal_add(SIGTERM, OnSignal, nullptr);
   g_unix_signal_add(SIGINT, OnSignal, nullptr);
+  g_unix_signal_add(SIGHUP, OnSignal, nullptr);
+}
+
+void InstallDisplayLossHandler(std::function<void()> lastWords) {
+#ifdef GDK_WINDOWING_X11
+  if (!GDK_IS_X11_DISPLAY(gdk_display_get_default())) return;
+  g_lastWords = std::move(lastWords);
+  g_toolkitIoHandler = XSetIOErrorHandler(OnDisplayLost);
+#else
+  (void)lastWords;
+#endif
 }

@@ -34,6 +34,9 @@ target_link_libraries(vrx_mainframe PUBLIC
 add_executable(vrx ${CMAKE_CURRENT_LIST_DIR}/Application.cpp ${CMAKE_CURRENT_LIST_DIR}/CommandLine.cpp
                    ${CMAKE_CURRENT_LIST_DIR}/Termination.cpp)
 target_link_libraries(vrx PRIVATE vrx_mainframe)
+if(TARGET PkgConfig::X11)
+  target_link_libraries(vrx PRIVATE PkgConfig::X11)  # to hear of a lost display before GDK ends the program
+endif()
 target_compile_definitions(vrx PRIVATE VRX_VERSION="${PROJECT_VERSION}")
 install(TARGETS vrx RUNTIME DESTINATION bin)
 

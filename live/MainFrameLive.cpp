@@ -16,6 +16,7 @@
 #include <ctime>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 
 #include <algorithm>
 
@@ -55,11 +56,26 @@ void MainFrame::OnLiveStart(wxCommandEvent&) {
 
   const int intervalMs = IntervalMilliseconds(block.rateWord());
   m_recordings.StartLive(NewLiveRecording(block, LiveStartStamp(std::time(nullptr))));
+  // Every sample goes to the journal as it arrives: a crash, a kill or a logout loses at most
+  // the last seconds. Without one the recording still runs, the user told what is at stake.
+  std::string journalError;
+  m_liveJournal = LiveJournal::Start(m_recordings.back(), "vrx", "", journalError);
+  m_journalTroubleSaid = !m_liveJournal;
+  if (!m_liveJournal)
+    wxLogWarning(Tr("Für die Live-Aufzeichnung kann keine Sicherungsdatei geschrieben werden (%s). Bei einem "
+                    "Absturz wäre sie verloren; speichern Sie sie nach dem Stoppen."),
+                 wxString::FromUTF8(journalError));
   m_liveIntervalMs = std::max(intervalMs, LIVE_MIN_INTERVAL_MS);
   m_liveTimer.Start(m_liveIntervalMs, wxTIMER_CONTINUOUS);
 }
 
 void MainFrame::AddLiveSamples(const std::vector<LoggerSample>& samples) {
+  if (m_liveJournal && !m_liveJournal->Append(samples) && !m_journalTroubleSaid) {
+    m_journalTroubleSaid = true;
+    wxLogWarning(Tr("Die Sicherungsdatei der Live-Aufzeichnung kann nicht mehr geschrieben werden (%s). Bei einem "
+                    "Absturz ginge verloren, was ab jetzt kommt; speichern Sie die Aufzeichnung nach dem Stoppen."),
+                 wxString::FromUTF8(m_liveJournal->Error()));
+  }
   Storage& rec = m_recordings.LiveRecording();
   for (const LoggerSample& s : samples) rec.AddSample(s.flowRaw, s.pressureRaw);
   // Every sample passes through the readouts in turn; only the newest stays visible.
@@ -102,9 +118,76 @@ void MainFrame::StopLive() {
     m_recordings.StopLive();
     EnableSetChanges(true);
   }
+  // The finished recording's journal stays until a work file holds the recording.
+  if (m_liveJournal) {
+    m_liveJournal->Sync();
+    m_keptJournals.push_back(std::move(m_liveJournal));
+  }
   if (wasLive && !outcome.ok()) {
     wxLogError("%s", Tr("USB Fehler: (Logging Fehlgeschlagen) Corvane ausschalten und Software neustarten"));
     return;
   }
   RefreshRecordingList();
+}
+
+void MainFrame::StopLiveAtEnd() {
+  if (!m_logger->IsLive()) return;
+  m_liveTimer.Stop();
+  std::vector<LoggerSample> last;
+  m_logger->StopLive(&last);
+  if (m_liveJournal) {
+    m_liveJournal->Append(last);  // the window has no time left to show them; the journal keeps them
+    m_liveJournal->Sync();
+  }
+}
+
+void MainFrame::DropKeptJournals() {
+  for (std::unique_ptr<LiveJournal>& journal : m_keptJournals) journal->Remove();
+  m_keptJournals.clear();
+}
+
+void MainFrame::OfferLeftJournals(const std::string& folder) {
+  std::vector<std::unique_ptr<LiveJournal>> left = LiveJournal::AdoptLeftBehind(folder);
+  if (left.empty()) return;
+  std::vector<Storage> recordings;
+  std::vector<std::unique_ptr<LiveJournal>> readable;
+  wxString list;
+  for (std::unique_ptr<LiveJournal>& journal : left) {
+    JournalContents contents;
+    std::string message;
+    if (!journal->Read(contents, message)) {
+      wxLogWarning(Tr("Die Sicherungsdatei %s ist nicht lesbar (%s); sie bleibt erhalten."),
+                   wxString::FromUTF8(journal->Path()), wxString::FromUTF8(message));
+      continue;
+    }
+    list += wxString::Format(Tr("Live-Aufzeichnung vom %s: %d Messwerte (%s)"),
+                             wxString::FromUTF8(contents.header.stamp), contents.recording.GetSampleCount(),
+                             wxString::FromUTF8(contents.header.program)) +
+            "\n";
+    recordings.push_back(std::move(contents.recording));
+    readable.push_back(std::move(journal));
+  }
+  if (readable.empty()) return;
+  wxMessageDialog ask(this,
+                      Tr("Das Programm wurde beendet, bevor diese Aufzeichnungen gespeichert waren:") + "\n\n" + list +
+                          "\n" +
+                          Tr("Wiederherstellen fügt sie der Liste hinzu (noch nicht gespeichert). Verwerfen löscht "
+                             "sie endgültig. Später fragt beim nächsten Start wieder."),
+                      Tr("Nicht gespeicherte Live-Aufzeichnung"), wxYES_NO | wxCANCEL | wxICON_QUESTION);
+  ask.SetYesNoCancelLabels(Tr("Wiederherstellen"), Tr("Verwerfen"), Tr("Später"));
+  switch (ask.ShowModal()) {
+    case wxID_YES: {
+      const int first = static_cast<int>(m_recordings.size());
+      for (Storage& rec : recordings) m_recordings.Append(std::move(rec));
+      for (std::unique_ptr<LiveJournal>& journal : readable) m_keptJournals.push_back(std::move(journal));
+      RefreshRecordingList();
+      m_recordings.Show(first);  // the first one back is on show, as a live recording was
+      break;
+    }
+    case wxID_NO:
+      for (std::unique_ptr<LiveJournal>& journal : readable) journal->Remove();
+      break;
+    default:
+      break;  // released: the next start asks again
+  }
 }

@@ -35,5 +35,6 @@ bool MainFrame::ConfirmDropRecordings() {
   const int answer = wxMessageBox(Tr("Die Messwerte sind noch nicht gespeichert.\nMöchten Sie sie vorher speichern?"),
                                   Tr("Nicht gespeicherte Messwerte"), wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
   if (answer == wxYES) return OnSaveWorkFile();  // a cancelled or failed save replaces nothing
+  if (answer == wxNO) DropKeptJournals();         // let go by the user: nothing to offer back
   return answer == wxNO;
 }

@@ -4,6 +4,10 @@
 #include "device/LoggerInfo.h"
 #include "live/kwxLCDDisplay.h"
 #include "session/LoggerSession.h"
+#include "recordings/LiveJournal.h"
+
+#include <cstring>
+#include <filesystem>
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -215,4 +219,104 @@ TEST_F(LiveTest, CommandsThatReplaceRecordingsWaitForTheStop) {
   // "Löschen" comes back like its neighbours, which keep the state of the last selection.
   EXPECT_TRUE(frame->m_titleButton->IsEnabled());
   EXPECT_TRUE(frame->m_removeButton->IsEnabled());
+}
+
+namespace {
+
+// Live journals in a folder of the test's own.
+class LiveJournalWindowTest : public LiveTest {
+ protected:
+  void SetUp() override {
+    LiveTest::SetUp();
+    char pattern[] = "/tmp/vrx-live-journal-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root = pattern;
+    setenv("XDG_STATE_HOME", root.c_str(), 1);
+  }
+  void TearDown() override {
+    LiveTest::TearDown();
+    std::filesystem::remove_all(root);
+  }
+  std::string Folder() const { return root + "/vrx"; }
+  size_t JournalFiles() const {
+    size_t n = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder(), ec))
+      n += entry.path().extension() == ".journal";
+    return n;
+  }
+  std::string root;
+};
+
+}  // namespace
+
+// Every sample reaches the journal as it arrives (bit for bit what the window holds); the
+// journal outlives the stop while no file holds the recording, and goes with the save.
+TEST_F(LiveJournalWindowTest, TheJournalHoldsEverySampleUntilTheRecordingIsSaved) {
+  UseLogger(0xFE67);
+  Open();
+  int n = 0;
+  logger->SetSignal([&n](double) { return sim::RawSample{(n * 37) % 900, 400 + n++ % 300}; });
+  Command(ID_LIVE_START);
+  ASSERT_TRUE(frame->m_liveJournal);
+  const std::string path = frame->m_liveJournal->Path();
+  for (int tick = 0; tick < 3; ++tick) {
+    logger->AdvanceMs(1000);
+    LiveTick();
+  }
+  ASSERT_EQ(Live().GetSampleCount(), 30);
+  JournalContents journaled;
+  std::string message;
+  ASSERT_TRUE(ReadJournalFile(path, journaled, message)) << message;
+  ASSERT_EQ(journaled.recording.GetSampleCount(), 30);
+  for (int i = 0; i < 30; ++i) {
+    const Storage::Sample a = journaled.recording.GetSample(i), b = Live().GetSample(i);
+    EXPECT_EQ(0, std::memcmp(&a, &b, sizeof a)) << "sample " << i;
+  }
+  Command(ID_LIVE_STOP);
+  EXPECT_FALSE(frame->m_liveJournal);
+  EXPECT_EQ(frame->m_keptJournals.size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(path));
+
+  ASSERT_TRUE(frame->WriteWorkFile(wxString::FromUTF8(root + "/saved.kdl")));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_TRUE(frame->m_keptJournals.empty());
+}
+
+// A journal that an ended program left is offered back: Later keeps it for the next start,
+// Discard deletes it, Restore adds its recording to the list, on show and not yet saved;
+// letting the set go then deletes the journal too.
+TEST_F(LiveJournalWindowTest, AJournalLeftBehindIsOfferedBack) {
+  Open();
+  auto leave = [&] {
+    Storage rec("13/12/2026 03:00:00", 1000, 1, false);
+    rec.SetPressureScaling(100, 2, 0, 'b');
+    rec.SetTitle("Verbunden");
+    std::string error;
+    auto journal = LiveJournal::Start(rec, "vrx", "", error, Folder());
+    ASSERT_TRUE(journal) << error;
+    ASSERT_TRUE(journal->Append({{120, 500}, {240, 480}, {0, 510}}));
+  };
+  leave();
+  wxTEST_DIALOG(frame->OfferLeftJournals(Folder()), wxExpectModal<wxMessageDialog>(wxID_CANCEL));
+  EXPECT_EQ(frame->m_recordings.size(), 0u);
+  EXPECT_EQ(JournalFiles(), 1u);
+
+  wxTEST_DIALOG(frame->OfferLeftJournals(Folder()), wxExpectModal<wxMessageDialog>(wxID_NO));
+  EXPECT_EQ(frame->m_recordings.size(), 0u);
+  EXPECT_EQ(JournalFiles(), 0u);
+
+  leave();
+  wxTEST_DIALOG(frame->OfferLeftJournals(Folder()), wxExpectModal<wxMessageDialog>(wxID_YES));
+  ASSERT_EQ(frame->m_recordings.size(), 1u);
+  EXPECT_EQ(frame->m_recordings[0].GetSampleCount(), 3);
+  EXPECT_EQ(frame->m_recordings[0].GetDateTime(), "13/12/2026 03:00:00");
+  EXPECT_EQ(frame->m_recordings.Shown(), 0);
+  EXPECT_TRUE(frame->m_recordings.HasUnsavedRecordings());
+  EXPECT_EQ(JournalFiles(), 1u);  // until a file holds the recording
+  // Nothing else to offer: the journal is this window's now.
+  frame->OfferLeftJournals(Folder());
+
+  wxTEST_DIALOG(EXPECT_TRUE(frame->ConfirmDropRecordings()), wxExpectModal<wxMessageDialog>(wxID_NO));
+  EXPECT_EQ(JournalFiles(), 0u);
 }

@@ -99,6 +99,8 @@ def type_text(text):
 class VrxSession(unittest.TestCase):
     """One run of vrx in a fresh settings directory, its main window holding the keyboard."""
 
+    STARTS_TWICE = False
+
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="vrx-atspi-")
         # The settings file lives beside the program (when that is writable): a copy of the
@@ -110,10 +112,13 @@ class VrxSession(unittest.TestCase):
         # Xvfb may still be coming up (or the last one going down) when the test starts.
         wait_for("the X display", lambda: subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True)
                  .returncode == 0)
-        env = dict(os.environ, HOME=self.dir, XDG_CONFIG_HOME=self.dir, LC_ALL="C.UTF-8")
+        env = dict(os.environ, HOME=self.dir, XDG_CONFIG_HOME=self.dir, XDG_STATE_HOME=os.path.join(self.dir, "state"),
+                   LC_ALL="C.UTF-8")
         env.pop("LANGUAGE", None)
         env.pop("NO_AT_BRIDGE", None)
-        self.process = subprocess.Popen([ARGS.launcher, program], env=env, cwd=self.dir, start_new_session=True)
+        # A test of what the next start finds runs the program twice beside one logger.
+        command = [program] if not self.STARTS_TWICE else ["/bin/sh", "-c", '"$1"; exec "$1"', "sh", program]
+        self.process = subprocess.Popen([ARGS.launcher, *command], env=env, cwd=self.dir, start_new_session=True)
         global PROGRAM
         PROGRAM = self.process
         self.addCleanup(self.stop)
@@ -151,11 +156,12 @@ class VrxSession(unittest.TestCase):
                 self.process.wait()
         shutil.rmtree(self.dir, ignore_errors=True)
 
-    def find_app(self):
+    def find_app(self, not_pid=None):
         desktop = pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
             app = desktop.getChildAtIndex(i)
-            if app is not None and app.name == "vrx" and app.childCount > 0 and self.started_here(app):
+            if app is not None and app.name == "vrx" and app.childCount > 0 and self.started_here(app) \
+                    and app.get_process_id() != not_pid:
                 return app
         return None
 
@@ -348,6 +354,76 @@ class KeyboardOnly(VrxSession):
         key("ctrl+q")
         wait_for("vrx to end", lambda: self.process.poll() is not None)
         self.assertEqual(self.process.returncode, 0)
+
+
+class LiveJournal(VrxSession):
+    """Live reading ended by a kill or a signal: the next start offers the recording back, and
+    the logger is out of live mode."""
+
+    STARTS_TWICE = True
+    HEADER_AND_THREE = 300  # bytes: the journal's header and three one-sample ticks at least
+
+    def journals(self):
+        folder = os.path.join(self.dir, "state", "vrx")
+        return [os.path.join(folder, n) for n in os.listdir(folder) if n.endswith(".journal")] \
+            if os.path.isdir(folder) else []
+
+    def live_in_lock(self, pid):
+        """Whether a logger lock file says that `pid` holds the logger in live mode."""
+        for folder in ["/run/lock", os.environ.get("XDG_RUNTIME_DIR", ""), tempfile.gettempdir()]:
+            try:
+                names = [n for n in os.listdir(folder) if n.startswith("vrx-logger-") and n.endswith(".lock")]
+            except OSError:
+                continue
+            for n in names:
+                try:
+                    with open(os.path.join(folder, n)) as f:
+                        if f.read().strip() == f"vrx {pid} live":
+                            return True
+                except OSError:
+                    pass
+        return False
+
+    def record_then(self, ending):
+        first = self.app.get_process_id()
+        self.button("Record live data").queryAction().doAction(0)
+        wait_for("the journal to hold three samples",
+                 lambda: any(os.path.getsize(j) >= self.HEADER_AND_THREE for j in self.journals()))
+        self.assertTrue(self.live_in_lock(first))
+        ending(first)
+        # The next start offers the recording back; restored, it is the list's only row.
+        self.app = wait_for("the next vrx on the bus", lambda: self.find_app(not_pid=first))
+        self.frame = wait_for("its main window", lambda: find_one(self.app, "frame", "Unbennant"))
+        alert = self.dialog("alert")
+        texts = " ".join(o.name for o in find_all(alert, "label"))
+        self.assertIn("Das Programm wurde beendet, bevor diese Aufzeichnungen gespeichert waren", texts)
+        self.assertIn("Live-Aufzeichnung vom", texts)
+        self.save_screenshot("atspi-journal-offer.png")
+        restore = wait_for("the Restore button", lambda: find_one(alert, "push button", "Wiederherstellen"))
+        restore.queryAction().doAction(0)
+        wait_for("the restored row", lambda: len(self.rows()) == 1 and self.rows()[0][0] == "Verbunden")
+        # The next program to use the logger (the status line's first look) ends the live mode
+        # a killed program left on.
+        wait_for("the logger out of live mode", lambda: not self.live_in_lock(first))
+
+    def test_killed(self):
+        self.record_then(lambda pid: os.kill(pid, signal.SIGKILL))
+
+    def signalled(self, sig):
+        def ending(pid):
+            os.kill(pid, sig)
+            # Live reading stops at once, before anyone answers the close question...
+            wait_for("live reading to stop", lambda: not self.live_in_lock(pid))
+            self.dialog("alert")
+            # ...and a second signal closes without asking: the journal stays for the next start.
+            os.kill(pid, sig)
+        self.record_then(ending)
+
+    def test_hangup(self):
+        self.signalled(signal.SIGHUP)
+
+    def test_terminated(self):
+        self.signalled(signal.SIGTERM)
 
 
 def main():

@@ -119,6 +119,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
   wxStatusBar* status = CreateStatusBar(3, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
   status->SetStatusText(wxString::Format("VRX Version %.1f", PROGRAM_VERSION), 0);
   ShowSplash();
+  RemoveInterruptedSavesInTheBackground();
   // Opened once the window is up, so the modeless dialog comes up in front of it.
   if (g_showTips) CallAfter([this] { (new TipsDialog(this, g_showTips))->Show(); });
 }

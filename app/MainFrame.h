@@ -4,6 +4,7 @@
 #include <wx/timer.h>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -248,6 +249,11 @@ class MainFrame : public wxFrame {
   void RememberRecentFile(const wxString& path);
   wxString RecentFilesPath() const;
   std::unique_ptr<class wxFileHistory> m_recentFiles;
+  // What interrupted saves left in the folders this window writes to (the settings folder, the
+  // last folder, the recent files' folders) goes at the start, read on a thread of its own so
+  // a big folder or a slow share never holds the window up; its count once done.
+  void RemoveInterruptedSavesInTheBackground();
+  std::future<int> m_interruptedSavesRemoved;  // waited for when the window goes
 
  private:
   void BuildMenuBar();

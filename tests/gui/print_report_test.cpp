@@ -20,6 +20,7 @@
 #include "print/PlotVector.h"
 #include "print/Report.h"
 #include "print/ReportPrintout.h"
+#include "print_support.h"
 
 namespace {
 
@@ -202,15 +203,7 @@ TEST_F(ReportPrintTest, PrintCommandUsesTheSystemDialog) {
   EXPECT_TRUE(bar->IsEnabled(ID_SAVE_REPORT));
   EXPECT_EQ(wxMenuItem::GetLabelText(bar->GetLabel(ID_PRINT_REPORT)), wxString::FromUTF8("Bericht drucken…"));
 
-  struct Answer : wxExpectModalBase<wxGtkPrintDialog, Answer> {
-    Answer(int id, wxPaperSize* paper) : m_id(id), m_paper(paper) {}
-    int OnInvoked(wxGtkPrintDialog* dlg) const override {
-      *m_paper = dlg->GetPrintDialogData().GetPrintData().GetPaperId();
-      return m_id;
-    }
-    int m_id;
-    wxPaperSize* m_paper;
-  };
+  using Answer = printtest::PrintDialogAnswer;
   for (int id : {wxID_OK, wxID_CANCEL}) {
     wxPaperSize paper = wxPAPER_NONE;
     wxTEST_DIALOG(Command(ID_PRINT_REPORT, wxEVT_MENU), Answer(id, &paper));
@@ -225,21 +218,12 @@ TEST_F(ReportPrintTest, PrintCommandUsesTheSystemDialog) {
   EXPECT_EQ(caption, "Drucken");
 
   const std::filesystem::path file = dir / "report.ps";
-  wxPrintData data;
-  data.SetPaperId(wxPAPER_A4);
-  data.SetPrintMode(wxPRINT_MODE_FILE);
-  data.SetFilename(wxString::FromUTF8(file.string()));
-  wxPrintDialogData dialogData(data);
-  dialogData.SetFromPage(1);
-  dialogData.SetToPage(9999);
+  wxPrintDialogData dialogData = printtest::PostScriptFile(file.string());
   wxPostScriptPrinter printer(&dialogData);
   bool printed = false;
   wxTEST_DIALOG(printed = frame->PrintReport(printer), guitest::ExpectDialog<wxGenericPrintDialog>(wxID_OK));
   EXPECT_TRUE(printed);
-  const std::string ps = rectest::ReadBytes(file);
-  size_t pages = 0;
-  for (size_t at = ps.find("%%Page:"); at != std::string::npos; at = ps.find("%%Page:", at + 1)) ++pages;
-  EXPECT_EQ(pages, 1u);
+  EXPECT_EQ(printtest::PostScriptPages(rectest::ReadBytes(file)), 1u);
   // At the picture's own resolution, in squares of 8 points: Ghostscript does not smooth a
   // picture it draws smaller.
   const wxImage page = Rendered(file, 150);

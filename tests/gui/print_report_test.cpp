@@ -262,6 +262,19 @@ TEST_F(ReportPrintTest, SaveReportAsPdf) {
     EXPECT_EQ(size(file), size(report));
     EXPECT_NE(size(file).find(sheet.paper == ReportPaper::A4 ? "595.276 x 841.89" : "612 x 792"), std::string::npos);
   }
+  // On an English desktop the page is in English, as vrx-cli's.
+  const char* was = std::getenv("LANG");
+  const std::string before = was ? was : "";
+  setenv("LANG", "en_US.UTF-8", 1);
+  const std::filesystem::path chosen = dir / "report";
+  wxTEST_DIALOG(Command(ID_SAVE_REPORT, wxEVT_MENU), rectest::FileAnswer(wxString::FromUTF8(chosen.string())));
+  if (was)
+    setenv("LANG", before.c_str(), 1);
+  else
+    unsetenv("LANG");
+  const std::string english = Output("pdftotext '" + chosen.string() + ".pdf' -");
+  EXPECT_NE(english.find("Measurement report"), std::string::npos) << english;
+  EXPECT_NE(english.find("Logger serial number"), std::string::npos) << english;
   EXPECT_TRUE(guitest::LogCapture::Get().Errors().empty());
 }
 

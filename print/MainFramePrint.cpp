@@ -52,7 +52,9 @@ void ZoomToWholePage(wxPrintPreviewBase& preview) {
   }
 }
 
-// The report's language is the desktop's, as vrx-cli's is: English when it asks for it.
+// The report's language is the desktop's, as vrx-cli's is: English when it asks for it. The
+// printed and the saved report both take their options from here (the recording's summary,
+// once there is one, goes into options.summary here too).
 ReportOptions ReportOptionsFor(const Storage& rec, ReportPaper paper) {
   ReportOptions options;
   options.paper = paper;

@@ -46,6 +46,8 @@ enum CommandId : int {
   ID_ZOOM_FIT = 57,
   ID_SHOW_TIPS = 58,
   ID_MANUAL = 59,
+  ID_PRINT_REPORT = 60,
+  ID_SAVE_REPORT = 61,
 };
 
 constexpr double PROGRAM_VERSION = 4.5;

@@ -119,6 +119,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
   wxStatusBar* status = CreateStatusBar(3, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
   status->SetStatusText(wxString::Format("VRX Version %.1f", PROGRAM_VERSION), 0);
   ShowSplash();
+  RemoveInterruptedSavesInTheBackground();
   // Opened once the window is up, so the modeless dialog comes up in front of it.
   if (g_showTips) CallAfter([this] { (new TipsDialog(this, g_showTips))->Show(); });
 }
@@ -145,6 +146,10 @@ void MainFrame::BuildMenuBar() {
   file->AppendSeparator();
   MenuItem(file, ID_PRINT, Tr("Diagramm &Drucken\tCtrl+P"), Tr("Aktuelles Diagramm drucken"), PictureMenuPrint);
   MenuItem(file, ID_PRINT_PREVIEW, Tr("Drucken mit Vo&rschau"), Tr("Diagramm Vorschau und Druck"), PictureMenuPrint);
+  MenuItem(file, ID_PRINT_REPORT, Tr("&Bericht drucken…"), Tr("Den Bericht der gezeigten Messung drucken"),
+           PictureMenuPrint);
+  MenuItem(file, ID_SAVE_REPORT, Tr("Bericht als &PDF speichern…"),
+           Tr("Den Bericht der gezeigten Messung als PDF-Datei speichern"));
   file->AppendSeparator();
   // The recently used work files are listed here, above "Verlassen".
   m_recentFiles = std::make_unique<wxFileHistory>(9, wxID_FILE1);
@@ -184,7 +189,7 @@ void MainFrame::BuildMenuBar() {
   bar->Append(data, Tr("Da&ten"));
   bar->Append(help, Tr("&Help"));
   SetMenuBar(bar);
-  bar->Enable(ID_EXPORT_CSV, false);
+  for (int id : {ID_EXPORT_CSV, ID_PRINT_REPORT, ID_SAVE_REPORT}) bar->Enable(id, false);
   bar->Enable(wxID_UNDO, false);
 
 }

@@ -4,6 +4,7 @@
 #include <wx/timer.h>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -175,10 +176,17 @@ class MainFrame : public wxFrame {
   void OnPrintPreview(wxCommandEvent& event);
   void OnPrint(wxCommandEvent& event);
   void OnSaveImage(wxCommandEvent& event);
+  void OnPrintReport(wxCommandEvent& event);
+  void OnSaveReport(wxCommandEvent& event);
+  // The file dialog of the picture (types of IMAGE_WILDCARD) or the report (REPORT_WILDCARD),
+  // and the file written.
+  void SavePicture(const wxString& caption, const wxString& wildcard, bool report);
   // Opens the preview frame for `preview` (taken over), or reports why it cannot.
   void ShowPrintPreview(class wxPrintPreview* preview);
   // Prints the plot with `printer`, its print dialog shown; reports a printer error.
   bool PrintPlot(class wxPrinterBase& printer);
+  // Prints the report of the recording shown with `printer`, its print dialog shown.
+  bool PrintReport(class wxPrinterBase& printer);
 
   // --- state other parts of the window work with ---
   // The one owner of the recordings, the one on show, the saved flag and the work file.
@@ -254,6 +262,11 @@ class MainFrame : public wxFrame {
   void RememberRecentFile(const wxString& path);
   wxString RecentFilesPath() const;
   std::unique_ptr<class wxFileHistory> m_recentFiles;
+  // What interrupted saves left in the folders this window writes to (the settings folder, the
+  // last folder, the recent files' folders) goes at the start, read on a thread of its own so
+  // a big folder or a slow share never holds the window up; its count once done.
+  void RemoveInterruptedSavesInTheBackground();
+  std::future<int> m_interruptedSavesRemoved;  // waited for when the window goes
 
  private:
   void BuildMenuBar();

@@ -66,6 +66,8 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
   EVT_MENU(ID_PRINT_PREVIEW, MainFrame::OnPrintPreview)
   EVT_MENU(ID_PRINT, MainFrame::OnPrint)
   EVT_BUTTON(ID_SAVE_IMAGE, MainFrame::OnSaveImage)
+  EVT_MENU(ID_PRINT_REPORT, MainFrame::OnPrintReport)
+  EVT_MENU(ID_SAVE_REPORT, MainFrame::OnSaveReport)
   // logger status
   EVT_TIMER(STATUS_TIMER_ID, MainFrame::OnMemoryStatusTimer)
 wxEND_EVENT_TABLE()

@@ -13,9 +13,13 @@
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
+#include <system_error>
+
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/Manual.h"
+#include "exchange/DialogPath.h"
+#include "exchange/LastFolder.h"
 #include "exchange/SafeFile.h"
 #include "i18n/Tr.h"
 #include "plot/Plot.h"
@@ -116,6 +120,20 @@ void MainFrame::LoadRecentFiles() {
   // Files removed since the last run are not offered.
   for (size_t i = m_recentFiles->GetCount(); i-- > 0;)
     if (!wxFileName::FileExists(m_recentFiles->GetHistoryFile(i))) m_recentFiles->RemoveFileFromHistory(i);
+}
+
+void MainFrame::RemoveInterruptedSavesInTheBackground() {
+  // The settings folder spelled as the settings file's own code spells it.
+  const std::string settings(m_settingsDirectory.utf8_str());
+  std::vector<std::string> folders{settings, LoadLastFolder(settings)};
+  for (size_t i = 0; m_recentFiles && i < m_recentFiles->GetCount(); ++i)
+    folders.push_back(FolderOf(DialogPathBytes(m_recentFiles->GetHistoryFile(i))));
+  try {
+    m_interruptedSavesRemoved =
+        std::async(std::launch::async, [folders = std::move(folders)] { return RemoveInterruptedSaves(folders); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the next save in each folder cleans up there.
+  }
 }
 
 void MainFrame::SaveRecentFiles() const {

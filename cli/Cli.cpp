@@ -5,6 +5,7 @@
 
 #include "cli/CliCommands.h"
 #include "cli/CliSupport.h"
+#include "exchange/SafeFile.h"
 #include "i18n/TrNoop.h"
 
 #ifndef VRX_VERSION
@@ -268,6 +269,11 @@ int RunCli(const std::vector<std::string>& args, CliEnv& env) {
     }
     if (command.run != RunExport && command.run != RunReport && !options.positional.empty())
       return Usage(env, command.name, CliTrF("unexpected argument '%s'", options.positional[0].c_str()));
+    // Where the command writes, what interrupted saves left goes first, as at the window's start.
+    std::vector<std::string> folders;
+    if (options.Has("output")) folders.push_back(FolderOf(options.Get("output")));
+    if (options.Has("csv")) folders.push_back(options.Get("csv"));
+    RemoveInterruptedSaves(folders);
     return command.run(options, env);
   }
   Say(env, CliTrF("unknown command '%s'", name.c_str()));

@@ -15,6 +15,7 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "FileErrors.h"
 
@@ -113,6 +114,21 @@ int RemoveStaleTemporaries(const std::string& dir, time_t olderThan) {
     if (unlinkat(dirfd(d), e->d_name, 0) == 0) ++removed;
   }
   closedir(d);
+  return removed;
+}
+
+std::string FolderOf(const std::string& path) { return DirectoryOf(path); }
+
+int RemoveInterruptedSaves(const std::vector<std::string>& folders) {
+  std::set<std::string> seen;
+  int removed = 0;
+  const time_t now = time(nullptr);
+  for (std::string dir : folders) {
+    // Named as a save names it, so the save finds it cleaned: no trailing slash.
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    if (dir.empty() || !seen.insert(dir).second) continue;
+    if (TimeToClean(dir, now)) removed += RemoveStaleTemporaries(dir, now - SafeFileWriter::STALE_AFTER_SECONDS);
+  }
   return removed;
 }
 

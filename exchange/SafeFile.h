@@ -8,7 +8,8 @@
 // a folder everyone may write to is refused (FOREIGN_LINK).
 //
 // The temporary file is ".vrx-<pid>-XXXXXX" beside the target, so its name fits wherever the
-// target's does; one left by an interrupted save is removed at the next save into that folder.
+// target's does; one left by an interrupted save is removed at the next save into that folder,
+// or earlier by RemoveInterruptedSaves at the start of the window and of vrx-cli.
 #pragma once
 
 #include <sys/types.h>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "NumberFormat.h"
 
@@ -103,3 +105,10 @@ bool IsTemporaryFileName(std::string_view name, pid_t& pid);
 // Removes the temporary files of interrupted saves in dir: our names only, regular files of
 // this user, not changed after olderThan, whose process is gone. Returns how many.
 int RemoveStaleTemporaries(const std::string& dir, time_t olderThan);
+
+// The folder a file of `path` is written in ("." for a bare name).
+std::string FolderOf(const std::string& path);
+// The clean-up of the next save, done ahead in `folders` (the window's and vrx-cli's start):
+// RemoveStaleTemporaries there, by the same rule, each folder once. A save in a folder cleaned
+// here looks again only after STALE_AFTER_SECONDS. Returns how many files were removed.
+int RemoveInterruptedSaves(const std::vector<std::string>& folders);

@@ -1,4 +1,5 @@
-// Printing the plot, its print preview, and saving the plot as a bitmap file.
+// Printing the plot, its print preview, saving the plot as a picture, and the one-page report
+// printed or saved as PDF.
 #include "app/FileDialog.h"
 #include "app/MainFrame.h"
 #include "app/StatusConfirmation.h"
@@ -12,6 +13,7 @@
 #include "print/MyPrintout.h"
 #include "print/PlotVector.h"
 #include "print/Report.h"
+#include "print/ReportPrintout.h"
 #include "app/DesktopLanguage.h"
 
 #include <wx/display.h>
@@ -48,6 +50,17 @@ void ZoomToWholePage(wxPrintPreviewBase& preview) {
     const wxSize page = canvas->GetVirtualSize(), room = canvas->GetClientSize();
     if (page.x <= room.x && page.y <= room.y) return;
   }
+}
+
+// The report's language is the desktop's, as vrx-cli's is: English when it asks for it. The
+// printed and the saved report both take their options from here (the recording's summary,
+// once there is one, goes into options.summary here too).
+ReportOptions ReportOptionsFor(const Storage& rec, ReportPaper paper) {
+  ReportOptions options;
+  options.paper = paper;
+  options.english = CatalogueLanguage([](const char* name) { return std::getenv(name); }, {"en"}) == "en";
+  options.smoothed = rec.IsFiltered();
+  return options;
 }
 
 }  // namespace
@@ -89,7 +102,31 @@ bool MainFrame::PrintPlot(wxPrinterBase& printer) {
   return false;
 }
 
-void MainFrame::OnSaveImage(wxCommandEvent&) {
+void MainFrame::OnPrintReport(wxCommandEvent&) {
+  wxPrintDialogData dialogData = A4DialogData();
+  wxPrinter printer(&dialogData);
+  PrintReport(printer);
+}
+
+bool MainFrame::PrintReport(wxPrinterBase& printer) {
+  const int shown = m_recordings.Shown();
+  if (shown < 0) return false;
+  const Storage& rec = m_recordings[static_cast<size_t>(shown)];
+  // The paper is the page set-up's, known once the dialog closes.
+  ReportPrintout printout(rec, ReportOptionsFor(rec, ReportPaper::A4), Tr("Bericht"));
+  if (printer.Print(this, &printout, true)) return true;
+  if (wxPrinterBase::GetLastError() == wxPRINTER_ERROR) wxMessageBox(Tr(PRINTER_FAILED), Tr("Drucken"), wxOK);
+  return false;
+}
+
+void MainFrame::OnSaveImage(wxCommandEvent&) { SavePicture(Tr("Bild speichern als…"), Tr(IMAGE_WILDCARD), false); }
+
+void MainFrame::OnSaveReport(wxCommandEvent&) {
+  if (m_recordings.Shown() < 0) return;
+  SavePicture(Tr("Bericht als PDF speichern…"), Tr(REPORT_WILDCARD), true);
+}
+
+void MainFrame::SavePicture(const wxString& caption, const wxString& wildcard, bool report) {
   m_plot->UpdateView();
   // What the window shows now; the repaint just asked for comes after this command.
   const wxBitmap bitmap = m_plot->SnapshotBitmap();
@@ -99,23 +136,21 @@ void MainFrame::OnSaveImage(wxCommandEvent&) {
                                       : std::string(Tr("Diagramm").utf8_str());
   int filter = 0;
   const wxString chosen =
-      ChooseFile(this, SettingsDirectory(), Tr("Bild speichern als…"), wxString::FromUTF8(stem + ".png"),
-                 Tr(IMAGE_WILDCARD), wxFD_SAVE | wxFD_OVERWRITE_PROMPT, &filter, "filedlg");
+      ChooseFile(this, SettingsDirectory(), caption, wxString::FromUTF8(stem + (report ? ".pdf" : ".png")), wildcard,
+                 wxFD_SAVE | wxFD_OVERWRITE_PROMPT, &filter, "filedlg");
   if (chosen.empty()) return;
   // The type chosen decides the extension; a name with one of ours keeps it.
-  const ImageFile file = ImageFileFor(DialogPathBytes(chosen), filter);
+  const ImageFile file =
+      report ? ReportFileFor(DialogPathBytes(chosen), filter) : ImageFileFor(DialogPathBytes(chosen), filter);
   const wxString path = DialogPathFromBytes(file.path);
-  if (!MayReplaceAddedName(this, chosen, path, Tr("Bild speichern als…"))) return;
+  if (!MayReplaceAddedName(this, chosen, path, caption)) return;
 
   std::string bytes;
   if (file.type == ImageType::ReportA4 || file.type == ImageType::ReportLetter) {
     if (shown >= 0) {
       const Storage& rec = m_recordings[static_cast<size_t>(shown)];
-      ReportOptions options;
-      options.paper = file.type == ImageType::ReportLetter ? ReportPaper::Letter : ReportPaper::A4;
-      options.english = CatalogueLanguage([](const char* name) { return std::getenv(name); }, {"en"}) == "en";
-      options.smoothed = rec.IsFiltered();
-      bytes = ReportPdf(rec, options);
+      bytes = ReportPdf(
+          rec, ReportOptionsFor(rec, file.type == ImageType::ReportLetter ? ReportPaper::Letter : ReportPaper::A4));
     }
   } else if (file.type == ImageType::Svg || file.type == ImageType::Pdf) {
     // Drawn afresh as vectors: the same layers and view as the window shows.

@@ -58,22 +58,26 @@ std::string PlotSvg(mpWindow& plot) {
   return svg;
 }
 
+wxGraphicsContext* NewCairoGraphicsContext(cairo_t* cr, double width, double height) {
+  wxGraphicsContext* gc = wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr);
+  if (gc) {
+    gc->*PageSize::WIDTH = width;
+    gc->*PageSize::HEIGHT = height;
+  }
+  return gc;
+}
+
 std::string PlotPdf(mpWindow& plot) {
   const int w = plot.GetPlotWidth(), h = plot.GetPlotHeight();
   if (w <= 0 || h <= 0) return {};
   std::string pdf;
   cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(Append, &pdf, w, h);
   cairo_t* cr = cairo_create(surface);
-  {
-    wxGraphicsContext* gc = wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr);
-    if (gc) {
-      // A context made from cairo's does not know its size, and the DC then takes the whole
-      // page for a clip of 0 x 0, which it restores after every clipped drawing: told here.
-      gc->*PageSize::WIDTH = w;
-      gc->*PageSize::HEIGHT = h;
-      wxGCDC dc(gc);  // takes the context
-      plot.DrawView(dc);
-    }
+  // Without its size the DC takes the whole page for a clip of 0 x 0, which it restores after
+  // every clipped drawing.
+  if (wxGraphicsContext* gc = NewCairoGraphicsContext(cr, w, h)) {
+    wxGCDC dc(gc);  // takes the context, and is gone before it
+    plot.DrawView(dc);
   }
   cairo_destroy(cr);
   cairo_surface_finish(surface);

@@ -85,6 +85,14 @@ std::string ClockText(double seconds, bool withHours) {
 
 PangoLayout* Layout(cairo_t* cr, const std::string& text, const char* font, double width = -1) {
   PangoLayout* layout = pango_cairo_create_layout(cr);
+  // Metrics unhinted on every surface: a preview's or a printer's picture then breaks the
+  // lines where the PDF does, and the page is the same everywhere.
+  cairo_font_options_t* unhinted = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(unhinted, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(unhinted, CAIRO_HINT_STYLE_NONE);
+  pango_cairo_context_set_font_options(pango_layout_get_context(layout), unhinted);
+  cairo_font_options_destroy(unhinted);
+  pango_layout_context_changed(layout);
   PangoFontDescription* desc = pango_font_description_from_string(font);
   pango_layout_set_font_description(layout, desc);
   pango_font_description_free(desc);

@@ -37,7 +37,8 @@ using Entry = std::pair<wxEventType, int>;
 
 TEST_F(MainFrameTest, EveryCommandIsRoutedAndNothingElse) {
   std::set<Entry> expected;
-  for (int id : std::initializer_list<int>{ID_QUIT, ID_OPEN, ID_SAVE, ID_SAVE_AS, ID_PRINT, ID_PRINT_PREVIEW, ID_FILTER_SETTINGS,
+  for (int id : std::initializer_list<int>{ID_QUIT, ID_OPEN, ID_SAVE, ID_SAVE_AS, ID_PRINT, ID_PRINT_PREVIEW, ID_PRINT_REPORT,
+                 ID_SAVE_REPORT, ID_FILTER_SETTINGS,
                  ID_COLOUR_FLOW, ID_COLOUR_VOLUME, ID_COLOUR_PRESSURE, ID_WIDTH_FLOW, ID_WIDTH_VOLUME,
                  ID_WIDTH_PRESSURE, ID_EXPORT_CSV, ID_SHOW_TIPS, ID_MANUAL, wxID_ABOUT, wxID_FILE1, wxID_UNDO})
     expected.insert({wxEVT_MENU, id});
@@ -73,7 +74,7 @@ TEST_F(MainFrameTest, EveryCommandIsRoutedAndNothingElse) {
       EXPECT_TRUE(routed.count({wxEVT_MENU, item->GetId()})) << item->GetItemLabelText();
     }
   }
-  EXPECT_EQ(items, 18);  // with Help > Manual and Daten > Undo
+  EXPECT_EQ(items, 20);  // with Help > Manual, Daten > Undo and the report printed or saved
   int buttons = 0;
   for (wxWindow* child : frame->m_panel->GetChildren()) {
     if (!dynamic_cast<wxButton*>(child) || child->GetId() == ID_VERSION_BADGE) continue;

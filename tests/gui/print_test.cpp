@@ -18,6 +18,7 @@
 #include "plot/Plot.h"
 #include "print/MyPrintout.h"
 #include "print/PrintScale.h"
+#include "print_support.h"
 
 namespace {
 
@@ -315,13 +316,7 @@ TEST_F(PrintFrameTest, PrintingToPostScriptGivesOnePageWithTheProductLine) {
   Open();
   ShowRamp();
   const std::filesystem::path file = dir / "plot.ps";
-  wxPrintData data;
-  data.SetPaperId(wxPAPER_A4);
-  data.SetPrintMode(wxPRINT_MODE_FILE);
-  data.SetFilename(wxString::FromUTF8(file.string()));
-  wxPrintDialogData dialogData(data);
-  dialogData.SetFromPage(1);
-  dialogData.SetToPage(9999);
+  wxPrintDialogData dialogData = printtest::PostScriptFile(file.string());
   wxPostScriptPrinter printer(&dialogData);
   bool printed = false;
   wxTEST_DIALOG(printed = frame->PrintPlot(printer), guitest::ExpectDialog<wxGenericPrintDialog>(wxID_OK));
@@ -329,9 +324,7 @@ TEST_F(PrintFrameTest, PrintingToPostScriptGivesOnePageWithTheProductLine) {
   const std::string ps = rectest::ReadBytes(file);
   EXPECT_EQ(ps.rfind("%!PS-Adobe", 0), 0u);
   EXPECT_NE(ps.find("Orvantis, VRX 2"), std::string::npos);
-  size_t pages = 0;
-  for (size_t at = ps.find("%%Page:"); at != std::string::npos; at = ps.find("%%Page:", at + 1)) ++pages;
-  EXPECT_EQ(pages, 1u);
+  EXPECT_EQ(printtest::PostScriptPages(ps), 1u);
 
   // On paper (the file rendered at 72 dots per inch, one dot a point): nothing within 10 mm
   // of the edge. Needs Ghostscript.
@@ -358,10 +351,7 @@ TEST_F(PrintFrameTest, PrintingToPostScriptGivesOnePageWithTheProductLine) {
   }
 
   // A printer that cannot write its output is a printer error, told as such.
-  data.SetFilename("/nonexistent-dir/plot.ps");
-  wxPrintDialogData failingData(data);
-  failingData.SetFromPage(1);
-  failingData.SetToPage(9999);
+  wxPrintDialogData failingData = printtest::PostScriptFile("/nonexistent-dir/plot.ps");
   wxPostScriptPrinter failing(&failingData);
   wxString message, caption;
   wxTEST_DIALOG(printed = frame->PrintPlot(failing), guitest::ExpectDialog<wxGenericPrintDialog>(wxID_OK),
@@ -375,15 +365,7 @@ TEST_F(PrintFrameTest, PrintingToPostScriptGivesOnePageWithTheProductLine) {
 TEST_F(PrintFrameTest, PrintCommandUsesTheSystemDialog) {
   Open();
   ShowRamp();
-  struct Answer : wxExpectModalBase<wxGtkPrintDialog, Answer> {
-    explicit Answer(int id, wxPaperSize* paper) : m_id(id), m_paper(paper) {}
-    int OnInvoked(wxGtkPrintDialog* dlg) const override {
-      *m_paper = dlg->GetPrintDialogData().GetPrintData().GetPaperId();
-      return m_id;
-    }
-    int m_id;
-    wxPaperSize* m_paper;
-  };
+  using Answer = printtest::PrintDialogAnswer;
   for (int id : {wxID_OK, wxID_CANCEL}) {
     wxPaperSize paper = wxPAPER_NONE;
     wxTEST_DIALOG(Command(ID_PRINT, wxEVT_MENU), Answer(id, &paper));

@@ -708,6 +708,35 @@ TEST_F(CliTest, ExportWritesOneSpreadsheetTable) {
 
 // The report through pdftotext: title, serial number and the whole note, wrapped, in the
 // desktop's language; the same bytes but for cairo's time stamp as the window's function makes.
+// A command that writes first removes what interrupted saves left in its output folders, also
+// when it then stops before writing; a save still running elsewhere keeps its file.
+TEST_F(CliTest, InterruptedSavesGoWhereACommandWrites) {
+  std::vector<Storage> set;
+  set.emplace_back("9/03/2016 8:05:30", 500, 1, false).AddSample(60, 319);
+  const std::string kdl = dir.File("set.kdl");
+  ASSERT_TRUE(WriteWorkFile(kdl, set).ok);
+  const std::string stale = ".vrx-" + std::to_string(GonePid()) + "-a1B2c3";
+  const std::string running = ".vrx-" + std::to_string(getppid()) + "-a1B2c3";
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+  };
+  TempDir report, csv;
+  for (const Case& c : {Case{{"report", kdl, "--recording", "2", "-o", report.File("r.pdf")}, CLI_USAGE},
+                        Case{{"export", dir.File("fehlt.kdl"), "--csv", csv.Path()}, CLI_FILE_ERROR}}) {
+    SCOPED_TRACE(c.args[0]);
+    const TempDir& out = c.args[0] == "report" ? report : csv;
+    for (const std::string& name : {stale, running}) {
+      WriteAll(out.File(name), "left behind");
+      Age(out.File(name), 3600);
+    }
+    const Outcome o = Cli(c.args);
+    EXPECT_EQ(o.code, c.code) << o;
+    EXPECT_FALSE(std::filesystem::exists(out.File(stale)));
+    EXPECT_TRUE(std::filesystem::exists(out.File(running)));
+  }
+}
+
 TEST_F(CliTest, ReportHoldsTitleSerialAndTheWholeNote) {
   // As long as a work file keeps a note: more than one line of the page.
   const std::string note =

@@ -1,8 +1,13 @@
 // A private directory for one test's files, removed with everything in it.
 #pragma once
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,8 +27,8 @@ class TempDir {
   const std::string& Path() const { return m_path; }
   // Names of the files in the directory, to catch leftovers.
   size_t Count() const {
-    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(m_path),
-                                             std::filesystem::directory_iterator()));
+    return static_cast<size_t>(
+        std::distance(std::filesystem::directory_iterator(m_path), std::filesystem::directory_iterator()));
   }
 
  private:
@@ -38,4 +43,19 @@ inline std::string ReadAll(const std::string& path) {
 inline void WriteAll(const std::string& path, const std::string& data) {
   std::ofstream out(path, std::ios::binary);
   out << data;
+}
+
+// A process id that no process has now: a child that has ended and been reaped (for the
+// temporary files of interrupted saves).
+inline pid_t GonePid() {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+// Sets a file's times `seconds` into the past.
+inline void Age(const std::string& path, time_t seconds) {
+  const timespec times[2] = {{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
+  utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
 }

@@ -24,19 +24,6 @@ bool Write(const std::string& path, const std::string& data, std::string* error 
   return ok;
 }
 
-// A process id that no process has now: a child that has ended and been reaped.
-pid_t GonePid() {
-  const pid_t pid = fork();
-  if (pid == 0) _exit(0);
-  waitpid(pid, nullptr, 0);
-  return pid;
-}
-
-void Age(const std::string& path, time_t seconds) {
-  const timespec times[2] = {{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
-  utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
-}
-
 }  // namespace
 
 // Any name the folder takes can be saved: the temporary name does not grow with it. A name
@@ -106,6 +93,43 @@ TEST(SafeFile, TemporariesOfInterruptedSavesGoAtTheNextSave) {
     EXPECT_EQ(RemoveStaleTemporaries(dir.Path(), time(nullptr) - 60), 0);
     EXPECT_TRUE(std::filesystem::exists(foreign));
   }
+}
+
+// At the start of the window and of vrx-cli the same clean-up runs ahead in the folders they
+// write to, each once; a save there soon after does not read the folder again.
+TEST(SafeFile, InterruptedSavesGoAtStartByTheSameRule) {
+  TempDir one, two;
+  const pid_t gone = GonePid();
+  const std::string stale = ".vrx-" + std::to_string(gone) + "-a1B2c3";
+  const std::string running = ".vrx-" + std::to_string(getppid()) + "-a1B2c3";
+  const std::string fresh = ".vrx-" + std::to_string(gone) + "-fresh1";
+  for (const TempDir* dir : {&one, &two}) {
+    for (const std::string& name : {stale, running}) {
+      WriteAll(dir->File(name), "left behind");
+      Age(dir->File(name), 3600);
+    }
+    WriteAll(dir->File(fresh), "just now");
+  }
+  // A folder named twice, with a trailing slash, one that is not there, and none.
+  EXPECT_EQ(RemoveInterruptedSaves({one.Path() + "/", two.Path(), two.Path(), one.File("weg"), ""}), 2);
+  for (const TempDir* dir : {&one, &two}) {
+    EXPECT_FALSE(std::filesystem::exists(dir->File(stale)));
+    EXPECT_TRUE(std::filesystem::exists(dir->File(running)));  // its process still runs
+    EXPECT_TRUE(std::filesystem::exists(dir->File(fresh)));
+  }
+  // Just cleaned: the next save there leaves the folder unread.
+  WriteAll(one.File(stale), "left behind");
+  Age(one.File(stale), 3600);
+  ASSERT_TRUE(Write(one.File("neu.kdl"), "data"));
+  EXPECT_TRUE(std::filesystem::exists(one.File(stale)));
+  EXPECT_EQ(RemoveInterruptedSaves({one.Path()}), 0);
+
+  struct Case {
+    const char *path, *folder;
+  };
+  for (const Case& c : {Case{"bericht.pdf", "."}, Case{"/bericht.pdf", "/"}, Case{"a/b/bericht.pdf", "a/b"},
+                        Case{"/home/u/Messungen/x.kdl", "/home/u/Messungen"}})
+    EXPECT_EQ(FolderOf(c.path), c.folder) << c.path;
 }
 
 // A symbolic link is followed as the kernel follows it, and the link stays a link; one that

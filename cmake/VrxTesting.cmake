@@ -35,9 +35,6 @@ function(vrx_add_test)
     set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT_MODIFICATION
       LANGUAGE=unset: LC_ALL=unset: LC_MESSAGES=unset: LANG=set:C)
   endif()
-  # Live journals of the tests stay in the build tree, one folder per test, not in the home.
-  set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT_MODIFICATION
-    "XDG_STATE_HOME=set:${CMAKE_BINARY_DIR}/test-state/${T_NAME}")
   foreach(assignment IN LISTS T_ENV)
     string(REGEX REPLACE "^([^=]+)=(.*)$" "\\1=set:\\2" modification "${assignment}")
     set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT_MODIFICATION "${modification}")

@@ -167,7 +167,16 @@ bool Rebuild(const std::vector<char>& data, JournalContents& c, std::string& mes
   c.recording.SetTitle(h.title);
   c.recording.SetSerialNumber(h.serialNumber);
   c.damagedTail = false;
-  std::vector<LoggerSample> chunk;
+  // The count first (chunk headers only), so the arrays are made once at their size.
+  size_t total = 0;
+  for (size_t at = pos; data.size() - at >= 8 && std::memcmp(data.data() + at, CHUNK_MAGIC, 4) == 0;) {
+    uint32_t count = 0;
+    std::memcpy(&count, data.data() + at + 4, 4);
+    if (count > MAX_CHUNK || data.size() - at - 8 < static_cast<size_t>(count) * 8 + 4) break;
+    total += count;
+    at += 12 + static_cast<size_t>(count) * 8;
+  }
+  c.recording.ReserveSamples(total);
   while (pos < data.size()) {
     uint32_t count = 0;
     if (data.size() - pos < 8 || std::memcmp(data.data() + pos, CHUNK_MAGIC, 4) != 0) break;
@@ -228,10 +237,57 @@ LiveJournal::LiveJournal(int fd, std::string path, uint64_t size)
     : m_fd(fd), m_path(std::move(path)), m_size(size), m_lastSync(Clock::now()) {}
 
 LiveJournal::~LiveJournal() {
+  StopSyncThread();
   if (m_fd >= 0) {
     if (m_unsynced) fdatasync(m_fd);
     close(m_fd);
   }
+}
+
+std::string LiveJournal::Error() const {
+  std::lock_guard lock(m_mutex);
+  return m_error;
+}
+
+void LiveJournal::Fail(const std::string& error) {
+  std::lock_guard lock(m_mutex);
+  if (m_error.empty()) m_error = error;
+}
+
+void LiveJournal::SyncInBackground() {
+  std::lock_guard lock(m_mutex);
+  m_syncWanted = true;
+  if (!m_syncer.joinable()) {
+    m_syncer = std::thread([this] {
+      std::unique_lock lock(m_mutex);
+      for (;;) {
+        m_wake.wait(lock, [this] { return m_syncWanted || m_stopping; });
+        if (!m_syncWanted) return;
+        m_syncWanted = false;
+        m_syncRunning = true;
+        lock.unlock();
+        const int result = fdatasync(m_fd);
+        const int error = errno;
+        lock.lock();
+        m_syncRunning = false;
+        if (result != 0 && m_error.empty()) m_error = m_path + ": " + std::strerror(error);
+        m_wake.notify_all();
+      }
+    });
+  }
+  m_wake.notify_all();
+}
+
+void LiveJournal::StopSyncThread() {
+  {
+    std::lock_guard lock(m_mutex);
+    m_stopping = true;
+    m_syncWanted = false;
+  }
+  m_wake.notify_all();
+  if (m_syncer.joinable()) m_syncer.join();
+  std::lock_guard lock(m_mutex);
+  m_stopping = false;
 }
 
 std::unique_ptr<LiveJournal> LiveJournal::Start(const Storage& rec, const std::string& program,
@@ -275,7 +331,7 @@ std::unique_ptr<LiveJournal> LiveJournal::Start(const Storage& rec, const std::s
     std::unique_ptr<LiveJournal> journal(new LiveJournal(fd, making, 0));
     if (flock(fd, LOCK_EX | LOCK_NB) != 0 || !journal->WriteAll(header.data(), header.size()) ||
         fdatasync(fd) != 0 || rename(making.c_str(), path.c_str()) != 0) {
-      error = journal->m_error.empty() ? Errno(path) : journal->m_error;
+      error = journal->Error().empty() ? Errno(path) : journal->Error();
       unlink(making.c_str());
       return nullptr;
     }
@@ -340,7 +396,7 @@ bool LiveJournal::WriteAll(const void* data, size_t n) {
     const ssize_t w = pwrite(m_fd, p + done, n - done, static_cast<off_t>(m_size + done));
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) {
-      m_error = Errno(m_path);
+      Fail(Errno(m_path));
       // Cut back to the last whole chunk, so a later chunk follows it directly.
       if (ftruncate(m_fd, static_cast<off_t>(m_size)) != 0) {
       }
@@ -352,7 +408,7 @@ bool LiveJournal::WriteAll(const void* data, size_t n) {
 }
 
 bool LiveJournal::Append(const std::vector<LoggerSample>& samples, Clock::time_point now) {
-  if (m_fd < 0 || !m_error.empty()) return false;
+  if (m_fd < 0 || !Error().empty()) return false;
   if (!samples.empty()) {
     const uint32_t count = static_cast<uint32_t>(samples.size());
     std::vector<unsigned char> chunk(4 + 4 + static_cast<size_t>(count) * 8 + 4);
@@ -370,25 +426,32 @@ bool LiveJournal::Append(const std::vector<LoggerSample>& samples, Clock::time_p
     m_size += chunk.size();
     m_unsynced = true;
   }
-  if (m_unsynced && now - m_lastSync >= SYNC_EVERY) return Sync();
+  if (m_unsynced && now - m_lastSync >= SYNC_EVERY) {
+    SyncInBackground();
+    m_unsynced = false;
+    m_lastSync = now;
+  }
   return true;
 }
 
 bool LiveJournal::Sync() {
   if (m_fd < 0) return false;
-  if (m_unsynced && fdatasync(m_fd) != 0) {
-    m_error = Errno(m_path);
-    return false;
+  {
+    // A sync running in the background covers only what was written before it began.
+    std::unique_lock lock(m_mutex);
+    m_wake.wait(lock, [this] { return !m_syncRunning; });
   }
+  if (fdatasync(m_fd) != 0) Fail(Errno(m_path));
   m_unsynced = false;
   m_lastSync = Clock::now();
-  return m_error.empty();
+  return Error().empty();
 }
 
 bool LiveJournal::Remove() {
+  StopSyncThread();
   if (m_fd < 0) return true;
   const bool removed = unlink(m_path.c_str()) == 0 || errno == ENOENT;
-  if (!removed) m_error = Errno(m_path);
+  if (!removed) Fail(Errno(m_path));
   close(m_fd);
   m_fd = -1;
   return removed;

@@ -9,9 +9,12 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "device/LiveBlock.h"
@@ -62,11 +65,13 @@ class LiveJournal {
   LiveJournal(const LiveJournal&) = delete;
   LiveJournal& operator=(const LiveJournal&) = delete;
 
-  // Writes the samples of one tick; forces them to disk when SYNC_EVERY has passed since the
-  // last time. False once a write failed (Error() says why); the journal then stays as it was
-  // before the failed write.
+  // Writes the samples of one tick; when SYNC_EVERY has passed since the last time, a thread
+  // of the journal's own forces them to disk (a sync can take a busy disk hundreds of
+  // milliseconds, which a live tick must not wait for). False once a write or a sync failed
+  // (Error() says why); the journal then stays as it was before the failed write.
   bool Append(const std::vector<LoggerSample>& samples, Clock::time_point now = Clock::now());
-  // Forces everything written to disk (live reading stopped, the program is going).
+  // Forces everything written to disk now and waits for it (live reading stopped, the
+  // program is going).
   bool Sync();
   // The recording is safe elsewhere: the journal goes.
   bool Remove();
@@ -76,19 +81,29 @@ class LiveJournal {
   bool Read(JournalContents& contents, std::string& message) const;
 
   const std::string& Path() const { return m_path; }
-  const std::string& Error() const { return m_error; }
+  std::string Error() const;
   uint64_t BytesWritten() const { return m_size; }
 
  private:
   LiveJournal(int fd, std::string path, uint64_t size);
   bool WriteAll(const void* data, size_t n);
+  void SyncInBackground();
+  void StopSyncThread();
+  void Fail(const std::string& error);
 
   int m_fd = -1;
   std::string m_path;
   uint64_t m_size = 0;  // bytes that are whole chunks; a failed write is cut back to here
-  std::string m_error;
   Clock::time_point m_lastSync;
   bool m_unsynced = false;
+
+  mutable std::mutex m_mutex;  // guards what the sync thread shares
+  std::condition_variable m_wake;
+  std::string m_error;
+  bool m_syncWanted = false;
+  bool m_syncRunning = false;
+  bool m_stopping = false;
+  std::thread m_syncer;  // started with the first sync in the background
 };
 
 // Reads a journal file without taking it over (tools, tests).

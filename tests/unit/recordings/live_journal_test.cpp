@@ -57,8 +57,11 @@ TEST_F(LiveJournalTest, RebuildsTheRecordingBitForBit) {
     std::string error;
     auto journal = LiveJournal::Start(held, "vrx-cli", "/home/u/f.kdl", error, folder);
     ASSERT_TRUE(journal) << error;
+    // Ticks seconds apart, so the journal syncs in the background now and then meanwhile.
+    auto now = LiveJournal::Clock::now();
     for (const auto& tick : Ticks(50)) {
-      ASSERT_TRUE(journal->Append(tick));
+      now += std::chrono::seconds(2);
+      ASSERT_TRUE(journal->Append(tick, now));
       for (const LoggerSample& s : tick) held.AddSample(s.flowRaw, s.pressureRaw);
     }
     JournalContents back;

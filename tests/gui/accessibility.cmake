@@ -19,7 +19,7 @@ endif()
 if(_atspi_ok)
   # -noreset: the X server resets when its last client goes (the test's xdotool probe), and a
   # program connecting during the reset is refused.
-  foreach(_case IN ITEMS AccessibleWindow KeyboardOnly LiveJournal)
+  foreach(_case IN ITEMS AccessibleWindow KeyboardOnly LiveJournal DisplayLoss)
     add_test(NAME gui_atspi_${_case}
       COMMAND xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ${VRX_DBUS_RUN_SESSION} --
               ${VRX_SYSTEM_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/atspi/vrx_atspi_test.py

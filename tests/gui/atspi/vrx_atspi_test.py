@@ -426,6 +426,42 @@ class LiveJournal(VrxSession):
         self.signalled(signal.SIGTERM)
 
 
+class DisplayLoss(LiveJournal):
+    """The X display goes away while live reading runs (a logout, a crashed X server): the
+    logger's live mode is switched off and the journal stays, although no window can be asked."""
+
+    STARTS_TWICE = False
+
+    def setUp(self):
+        # A display of its own, to be lost: the accessibility bus reaches the program on any.
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                                      "-noreset"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as f:
+            number = f.readline().strip()
+        self.assertTrue(number, "Xvfb did not start")
+        self.addCleanup(self.xvfb.kill)
+        saved = os.environ.get("DISPLAY")
+        self.addCleanup(lambda: os.environ.__setitem__("DISPLAY", saved) if saved else os.environ.pop("DISPLAY"))
+        os.environ["DISPLAY"] = ":" + number
+        super().setUp()
+
+    def test_display_lost(self):
+        pid = self.app.get_process_id()
+        self.button("Record live data").queryAction().doAction(0)
+        wait_for("the journal to hold three samples",
+                 lambda: any(os.path.getsize(j) >= self.HEADER_AND_THREE for j in self.journals()))
+        self.assertTrue(self.live_in_lock(pid))
+        self.xvfb.kill()
+        wait_for("vrx to end", lambda: self.process.poll() is not None)
+        self.assertFalse(self.live_in_lock(pid), "the logger was left in live mode")
+        self.assertTrue(any(os.path.getsize(j) >= self.HEADER_AND_THREE for j in self.journals()))
+
+    # The cases of the base class need the display this one loses.
+    test_killed = test_hangup = test_terminated = None
+
+
 def main():
     global ARGS
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])

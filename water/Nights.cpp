@@ -9,22 +9,24 @@ namespace {
 
 constexpr double DAY = 86400;
 
-// Runs of samples meeting a condition, in order: first and last sample.
-template <typename Pred>
-std::vector<std::pair<int, int>> Runs(const std::vector<float>& flow, Pred pred) {
-  std::vector<std::pair<int, int>> runs;
+// Runs of samples of flow exactly zero and of flow above zero, in order: first and last
+// sample. One pass for both: a week is checked while the user waits.
+void ZeroAndFlowRuns(const std::vector<float>& flow, std::vector<std::pair<int, int>>& zero,
+                     std::vector<std::pair<int, int>>& flowing) {
   const int n = static_cast<int>(flow.size());
+  const float* q = flow.data();
   for (int i = 0; i < n;) {
-    if (!pred(flow[static_cast<size_t>(i)])) {
-      ++i;
-      continue;
-    }
+    const float v = q[i];
     int j = i;
-    while (j + 1 < n && pred(flow[static_cast<size_t>(j + 1)])) ++j;
-    runs.emplace_back(i, j);
+    if (v == 0) {
+      while (j + 1 < n && q[j + 1] == 0) ++j;
+      zero.emplace_back(i, j);
+    } else if (v > 0) {
+      while (j + 1 < n && q[j + 1] > 0) ++j;
+      flowing.emplace_back(i, j);
+    }
     i = j + 1;
   }
-  return runs;
 }
 
 // The night windows the recording touches, with their figures.
@@ -91,8 +93,8 @@ void CheckLeak(const Storage& rec, const NightSettings& settings, NightReport& r
   const int n = rec.GetSampleCount();
   if (n == 0 || dt <= 0) return;
   const double eps = dt * 1e-6;
-  const auto zeroRuns = Runs(flow, [](float q) { return q == 0; });
-  const auto flowRuns = Runs(flow, [](float q) { return q > 0; });
+  std::vector<std::pair<int, int>> zeroRuns, flowRuns;
+  ZeroAndFlowRuns(flow, zeroRuns, flowRuns);
   for (const auto& [a, b] : zeroRuns) {
     const double minutes = (b - a + 1) * dt / 60;
     if (minutes > report.longestZeroMinutes) {
@@ -104,8 +106,10 @@ void CheckLeak(const Storage& rec, const NightSettings& settings, NightReport& r
     if (report.runFirst >= 0 && b - a <= report.runLast - report.runFirst) continue;
     report.runFirst = a;
     report.runLast = b;
-    report.runMinutes = (b - a + 1) * dt / 60;
-    const auto low = std::min_element(flow.begin() + a, flow.begin() + b + 1);
+  }
+  if (report.runFirst >= 0) {
+    report.runMinutes = (report.runLast - report.runFirst + 1) * dt / 60;
+    const auto low = std::min_element(flow.begin() + report.runFirst, flow.begin() + report.runLast + 1);
     const auto at = static_cast<int>(low - flow.begin());
     report.runMinFlow = At{*low, time[static_cast<size_t>(at)], at};
   }

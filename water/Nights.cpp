@@ -117,17 +117,18 @@ void CheckLeak(const Storage& rec, const NightSettings& settings, NightReport& r
   const double need = settings.zeroStretchMinutes * 60.0;
   report.judged = total + eps >= DAY;
   if (!report.judged) return;
-  // A 24-hour window starting at w holds `need` of the stretch [s, e) when w lies in
-  // [s + need - DAY, e - need]. The windows' starts run over [0, total - DAY]; any start no
-  // stretch covers is a day without its zero stretch.
+  // The 24 hours starting at w touch the stretch [s, e) when w lies in (s - DAY, e): a
+  // stretch at the same hour every night clears every day, though a day cut anywhere may
+  // hold only part of it. The windows' starts run over [0, total - DAY]; any start no stretch
+  // covers begins 24 hours without one.
   const double lastStart = total - DAY;
   double covered = -1;  // window starts up to here are cleared; none yet
   for (const auto& [a, b] : zeroRuns) {
     if (covered + eps >= lastStart) break;
     const double s = a * dt, e = (b + 1) * dt;
     if (e - s + eps < need) continue;
-    if (s + need - DAY > std::max(covered, 0.0) + eps) break;  // the starts between are not cleared
-    covered = std::max(covered, e - need);
+    if (s - DAY > std::max(covered, 0.0) + eps) break;  // the starts between are not cleared
+    covered = std::max(covered, e);
   }
   report.neverZero = covered + eps < lastStart;
 }

@@ -56,6 +56,11 @@ TEST(LeakCheck, SomeDayWithoutItsZeroStretch) {
   EXPECT_TRUE(CheckNights(Recording(flow, 60000, "13/12/2026 00:00:00"), NightSettings{}).neverZero);
   zero(day + 3 * 60);
   EXPECT_FALSE(CheckNights(Recording(flow, 60000, "13/12/2026 00:00:00"), NightSettings{}).neverZero);
+  // 70 minutes at 02:30 every night, from 22:00 for two days: a day cut at 03:00 holds only
+  // parts of two stretches, yet no 24 hours pass without one.
+  auto nightly = Same(2 * day, 1);
+  for (size_t night : {size_t{270}, 270 + day}) std::fill_n(nightly.begin() + static_cast<long>(night), 70, 0.0f);
+  EXPECT_FALSE(CheckNights(Recording(nightly, 60000, "13/12/2026 22:00:00"), NightSettings{}).neverZero);
   // Shorter than a day: nothing to judge.
   const NightReport shortOne = CheckNights(Recording(Same(600, 2), 60000), NightSettings{});
   EXPECT_FALSE(shortOne.judged);

@@ -85,12 +85,7 @@ bool IntOption(const Options& options, CliEnv& env, const std::string& command, 
   return true;
 }
 
-std::string Fixed(double v, int decimals) {
-  if (!std::isfinite(v)) return "-";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
-}
+std::string Fixed(double v, int decimals) { return water::FixedText(v, decimals, "-"); }
 
 // A time of the recording: its clock time when the start reads as a date, else seconds.
 std::string When(const Storage& rec, double time) {

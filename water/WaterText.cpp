@@ -11,20 +11,20 @@ namespace water {
 
 namespace {
 
-std::string Number(double v, int decimals) {
-  if (!std::isfinite(v)) return "";
+// A clock time when the recording has one, else seconds from its start.
+std::string When(const Storage& rec, double time) {
+  const std::string clock = IsoTextAt(rec, time);
+  return clock.empty() ? FixedText(time, 1) : clock;
+}
+
+}  // namespace
+
+std::string FixedText(double v, int decimals, const char* none) {
+  if (!std::isfinite(v)) return none;
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
   return buf;
 }
-
-// A clock time when the recording has one, else seconds from its start.
-std::string When(const Storage& rec, double time) {
-  const std::string clock = IsoTextAt(rec, time);
-  return clock.empty() ? Number(time, 1) : clock;
-}
-
-}  // namespace
 
 std::string NeverZeroText() { return CoreTr("Möglicherweise Leck oder laufender Spülkasten"); }
 
@@ -56,10 +56,10 @@ std::string EventsCsv(const Storage& rec, const std::vector<FlowEvent>& events) 
     const std::string fields[] = {std::to_string(i + 1),
                                   When(rec, e.start),
                                   When(rec, e.end),
-                                  Number(e.duration, 1),
-                                  Number(e.volume, 3),
-                                  Number(e.peak.value, 2),
-                                  Number(e.mean, 2),
+                                  FixedText(e.duration, 1),
+                                  FixedText(e.volume, 3),
+                                  FixedText(e.peak.value, 2),
+                                  FixedText(e.mean, 2),
                                   e.label,
                                   e.note};
     line(fields);

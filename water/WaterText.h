@@ -9,6 +9,10 @@
 
 namespace water {
 
+// A figure with `decimals` decimals and a point, as the analysis prints it; `none` for NaN or
+// an infinity.
+std::string FixedText(double v, int decimals, const char* none = "");
+
 // "Möglicherweise Leck oder laufender Spülkasten".
 std::string NeverZeroText();
 

@@ -33,7 +33,7 @@ struct Night {
 struct NightReport {
   bool clockKnown = false;            // without a start clock there are no nights, only the leak check
   std::vector<Night> nights;          // windows holding at least one whole rolling mean
-  double percentileValue = NO_VALUE;  // over `nights` when there are enough of them
+  double percentileValue = NO_VALUE;  // over the complete nights, when there are enough of them
 
   bool judged = false;     // the recording lasts at least 24 hours
   bool neverZero = false;  // some 24 hours touch no zero stretch of N minutes

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "WaterFixture.h"
+#include "WaterText.h"
 
 using namespace water;
 using watertest::Join;
@@ -73,4 +74,18 @@ TEST(Clock, ReadsTheLoggersDatesAndCountsAcrossMonthsAndYears) {
   }
   for (int64_t s : {int64_t{0}, int64_t{-1}, int64_t{951782400}, int64_t{4102444799}})
     EXPECT_EQ(CivilSeconds(ClockFromCivil(s)), s);
+}
+
+TEST(Summary, LinesOfTheReportInItsTwoLanguages) {
+  const Storage rec = Recording(Join({Same(30, 0), Same(31, 12), Same(20, 0)}), 1000, "31/12/2026 23:59:30",
+                                Join({Same(30, 3.0f), Same(31, 2.5f), Same(20, 3.1f)}));
+  const auto german = ReportSummaryLines(rec, false);
+  ASSERT_EQ(german.size(), 7u);
+  EXPECT_EQ(german[0], (std::pair<std::string, std::string>{"Gesamtvolumen", "6,200 L"}));
+  EXPECT_EQ(german[1].second, "12,00 L/min um 1/01/2027 0:00:00");
+  EXPECT_EQ(german[3].second, "61,7 %");
+  EXPECT_EQ(german[6].second, "3,10 Bar um 1/01/2027 0:00:31");
+  const auto english = ReportSummaryLines(rec, true);
+  EXPECT_EQ(english[1], (std::pair<std::string, std::string>{"Peak flow", "12.00 L/min at 1/01/2027 0:00:00"}));
+  EXPECT_TRUE(ReportSummaryLines(Recording({}), true).empty());
 }

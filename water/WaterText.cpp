@@ -58,7 +58,7 @@ std::vector<std::pair<std::string, std::string>> ReportSummaryLines(const Storag
       {english ? "Lowest pressure" : "Niedrigster Druck",
        number(s.pressureMin.value, 2) + " " + pressure + at(s.pressureMin)},
       {english ? "Mean pressure" : "Mittlerer Druck", number(s.pressureMean, 2) + " " + pressure},
-      {english ? "Highest pressure" : "Höchster Druck",
+      {english ? "Highest pressure" : "Höchster Druck",  // not translated: the report has its own English
        number(s.pressureMax.value, 2) + " " + pressure + at(s.pressureMax)},
   };
 }

@@ -42,7 +42,12 @@ void FindNights(const Storage& rec, const NightSettings& settings, NightReport& 
   const double windowStart = settings.windowStart * 60.0;
   double windowLength = (settings.windowEnd - settings.windowStart) * 60.0;
   if (windowLength <= 0) windowLength += DAY;
-  const auto rolling = static_cast<int>(std::max<long long>(1, std::llround(settings.rollingMinutes * 60.0 / dt)));
+  // Times from a damaged file (no number, or ages away) hold no nights to look for.
+  constexpr double FAR = 1e11;
+  if (!(std::fabs(time.front()) < FAR && std::fabs(time.back()) < FAR)) return;
+  // A rolling mean longer than the recording fits no window (and its count no int).
+  const double samples = settings.rollingMinutes * 60.0 / dt;
+  const int rolling = samples >= n ? n + 1 : std::max(1, static_cast<int>(std::lround(samples)));
   const auto firstDay = static_cast<int64_t>(std::floor((startCivil + time.front() - DAY) / DAY));
   const auto lastDay = static_cast<int64_t>(std::floor((startCivil + time.back()) / DAY));
   for (int64_t day = firstDay; day <= lastDay; ++day) {
@@ -60,7 +65,7 @@ void FindNights(const Storage& rec, const NightSettings& settings, NightReport& 
     night.from = from;
     night.to = to;
     // A sample more or less at the edges is the times' rounding, not a gap.
-    night.complete = count + 1 >= std::llround(windowLength / dt);
+    night.complete = count + 1.5 >= windowLength / dt;
     double sum = 0;
     for (int i = i0; i < i0 + rolling; ++i) sum += flow[static_cast<size_t>(i)];
     double best = sum;

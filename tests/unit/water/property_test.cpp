@@ -1,11 +1,15 @@
 // Randomized recordings: what must hold whatever the samples are.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 #include "Events.h"
+#include "Nights.h"
+#include "Pressure.h"
 #include "Span.h"
 #include "Summary.h"
+#include "Volumes.h"
 #include "WaterFixture.h"
 
 using namespace water;
@@ -79,5 +83,37 @@ TEST(WaterProperties, SpansSplitEventsDoNotOverlapSummariesIgnoreTheOrderOfHalve
       return SpanStatistics(r, 0, half - 1).volume + SpanStatistics(r, half, n - 1).volume;
     };
     EXPECT_NEAR(halves(rec), halves(swapped), 1e-9 * (1 + x.totalVolume));
+  }
+}
+
+TEST(WaterProperties, DamagedRecordingsGiveFiguresNotCrashes) {
+  // What a hand-edited or damaged work file can hold: every analysis runs through it.
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* name;
+    std::vector<float> time, flow;
+    int intervalMs;
+  } cases[] = {
+      {"times no number", {nan, nan, nan}, {1, 0, 2}, 0},
+      {"times ages away", {0, 1e30f, 2e30f}, {1, 0, 2}, 0},
+      {"flow no number", {0, 1, 2, 3}, {nan, 5, inf, -inf}, 1000},
+      {"longest interval", {0, 1, 2}, {3, 0, 3}, 2147483647},
+      {"negative interval", {0, 1, 2}, {3, 0, 3}, -1000},
+      {"all times equal", {5, 5, 5, 5}, {1, 2, 0, 1}, 0},
+      {"tiny steps", {0, 1e-30f, 2e-30f}, {1, 1, 1}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Storage rec("13/12/2026 02:00:00", c.intervalMs, 1, false);
+    for (size_t k = 0; k < c.time.size(); ++k) rec.AppendSample(c.time[k], c.flow[k], 3.0f, 0);
+    const RecordingSummary s = Summarize(rec);
+    EXPECT_EQ(s.samples, static_cast<int>(c.time.size()));
+    (void)SpanIndex(rec).Stats(rec, 0, 99);
+    (void)SpanStatisticsBetween(rec, -1e300, 1e300);
+    for (const FlowEvent& e : FindEvents(rec, EventSettings{})) EXPECT_LE(e.first, e.last);
+    const NightReport nights = CheckNights(rec, NightSettings{});
+    EXPECT_LE(nights.nights.size(), 2u);
+    (void)HourlyDailyVolumes(rec);
+    (void)CheckPressure(rec, PressureLimits{});
   }
 }

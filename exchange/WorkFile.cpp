@@ -241,6 +241,8 @@ bool WorkFileParser::Parse() {
 
 constexpr std::string_view EXTENSION_BEGIN = "#vrx-extension ";
 constexpr std::string_view EXTENSION_END = "#end";
+// Longest entry line written: below what the line reader takes, with room to spare.
+constexpr size_t EXTENSION_MAX_LINE = 16000;
 
 bool IsBlank(std::string_view line) {
   return std::all_of(line.begin(), line.end(), [](char c) { return IsCSpace(static_cast<unsigned char>(c)); });
@@ -484,12 +486,23 @@ void WriteSampleLines(SafeFileWriter& out, const Storage& rec) {
 FileWriteResult WriteWorkFile(const std::string& path, std::span<const Storage> recordings,
                               const WorkFileExtension& extension) {
   FileWriteResult result;
-  for (const auto& [key, value] : extension)
+  // The extension's lines are made first: one the reader would refuse as too long refuses
+  // the save instead.
+  std::vector<std::string> extensionLines;
+  for (const auto& [key, value] : extension) {
+    extensionLines.push_back(key + "=" + EncodeWorkFileText(value, false));
     if (!IsExtensionKey(key)) {
       result.message =
           CannotSaveText(path, CoreTrF("der Eintrag %s ist kein Schlüssel der Erweiterung", Quote(key).c_str()));
       return result;
     }
+    if (extensionLines.back().size() > EXTENSION_MAX_LINE) {
+      result.message =
+          CannotSaveText(path, CoreTrF("der Eintrag %s ist für eine Arbeitsdatei zu lang (höchstens %zu Bytes)",
+                                       Quote(key).c_str(), EXTENSION_MAX_LINE));
+      return result;
+    }
+  }
   // Every text is checked before the file is touched.
   struct Texts {
     std::string title, dateTime, info;
@@ -534,7 +547,7 @@ FileWriteResult WriteWorkFile(const std::string& path, std::span<const Storage> 
   }
   if (!extension.empty()) {
     WriteLine(out, std::string(EXTENSION_BEGIN) + "1");
-    for (const auto& [key, value] : extension) WriteLine(out, key + "=" + EncodeWorkFileText(value, false));
+    for (const std::string& line : extensionLines) WriteLine(out, line);
     WriteLine(out, EXTENSION_END);
   }
   if (!out.Finish()) {

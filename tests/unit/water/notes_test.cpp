@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "TempDir.h"
 #include "WaterFixture.h"
@@ -130,5 +131,15 @@ TEST(WaterNotesFile, EntriesThatDoNotReadKeepTheDefaults) {
   TempDir dir;
   const FileWriteResult bad = WriteWorkFile(dir.File("bad.kdl"), TwoRecordings(), {{"two words", "x"}});
   EXPECT_FALSE(bad.ok);
+  // Nor does a note longer than a line the reader takes: the file would not open again.
+  WaterNotes longNote;
+  longNote.events.push_back({0, 1, "lang", std::string(20000, 'x')});
+  const FileWriteResult tooLong = WriteWorkFile(dir.File("long.kdl"), TwoRecordings(), ToWorkFileExtension(longNote));
+  EXPECT_FALSE(tooLong.ok);
+  EXPECT_NE(tooLong.message.find("zu lang"), std::string::npos) << tooLong.message;
+  longNote.events[0].note.resize(15000);
+  EXPECT_TRUE(WriteWorkFile(dir.File("long.kdl"), TwoRecordings(), ToWorkFileExtension(longNote)).ok);
+  EXPECT_EQ(FromWorkFileExtension(ReadWorkFile(dir.File("long.kdl")).extension, 2), longNote);
+  std::filesystem::remove(dir.File("long.kdl"));
   EXPECT_EQ(dir.Count(), 0u);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "plot/MeasureEvent.h"
+#include "plot/SpanEvent.h"
 #include "plot/mpInfo.h"
 #include "plot/mpLayer.h"
 #include "plot/mpScale.h"

@@ -99,6 +99,7 @@ class WorkFileParser {
         CoreTrF("Zeile %lld ist abgeschnitten (ihr fehlt das Zeilenende): die Datei ist unvollständig", Line()));
   }
   bool NothingFollows();
+  bool ReadExtension();
   bool NextLine(std::string_view& line, const std::string& what);
   bool Report(LineReader::Status st, const std::string& what);
   bool ReadInt(int32_t& v, const std::string& what);
@@ -238,17 +239,62 @@ bool WorkFileParser::Parse() {
   return true;
 }
 
-// The count said how many recordings there are; more lines with content mean it is wrong.
+constexpr std::string_view EXTENSION_BEGIN = "#vrx-extension ";
+constexpr std::string_view EXTENSION_END = "#end";
+
+bool IsBlank(std::string_view line) {
+  return std::all_of(line.begin(), line.end(), [](char c) { return IsCSpace(static_cast<unsigned char>(c)); });
+}
+
+std::string_view Trimmed(std::string_view line) {
+  while (!line.empty() && IsCSpace(static_cast<unsigned char>(line.back()))) line.remove_suffix(1);
+  return line;
+}
+
+// A key is what the writer makes: letters, digits, '.', '_' and '-'.
+bool IsExtensionKey(std::string_view key) {
+  return !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+           c == '-';
+  });
+}
+
+// The count said how many recordings there are; more lines with content mean it is wrong,
+// unless they are the extension block, once.
 bool WorkFileParser::NothingFollows() {
   std::string_view line;
+  const int32_t count = m_count;
+  bool extensionRead = false;
   for (;;) {
     const LineReader::Status st = m_in.Next(line);
     if (st == LineReader::END) return true;
     if (st != LineReader::LINE) return Report(st, CoreTr("das Ende der Datei"));
-    if (std::all_of(line.begin(), line.end(), [](char c) { return IsCSpace(static_cast<unsigned char>(c)); })) continue;
+    if (IsBlank(line)) continue;
+    if (!extensionRead && line.starts_with(EXTENSION_BEGIN)) {
+      if (!ReadExtension()) return false;
+      extensionRead = true;
+      continue;
+    }
     return Fail(m_in.LineNumber(),
                 CoreTrF("in Zeile %lld steht %s, doch die Datei nennt %d Aufzeichnungen, und die sind schon gelesen",
-                        Line(), Quote(line).c_str(), m_count));
+                        Line(), Quote(line).c_str(), count));
+  }
+}
+
+// Entries up to the end line; a block without it was cut off. Keys of a later version are
+// kept like any other: what they mean is for the caller to know.
+bool WorkFileParser::ReadExtension() {
+  m_count = -1;  // faults from here on belong to no recording
+  std::string_view line;
+  for (;;) {
+    if (!NextLine(line, CoreTr("das Ende der Erweiterung"))) return false;
+    if (IsBlank(line)) continue;
+    if (Trimmed(line) == EXTENSION_END) return true;
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos || !IsExtensionKey(line.substr(0, eq)))
+      return Fail(m_in.LineNumber(), CoreTrF("in Zeile %lld steht %s, erwartet war ein Eintrag der Erweiterung", Line(),
+                                             Quote(line).c_str()));
+    m_result.extension.emplace_back(std::string(line.substr(0, eq)), DecodeWorkFileText(line.substr(eq + 1)));
   }
 }
 
@@ -435,8 +481,15 @@ void WriteSampleLines(SafeFileWriter& out, const Storage& rec) {
 
 }  // namespace
 
-FileWriteResult WriteWorkFile(const std::string& path, std::span<const Storage> recordings) {
+FileWriteResult WriteWorkFile(const std::string& path, std::span<const Storage> recordings,
+                              const WorkFileExtension& extension) {
   FileWriteResult result;
+  for (const auto& [key, value] : extension)
+    if (!IsExtensionKey(key)) {
+      result.message =
+          CannotSaveText(path, CoreTrF("der Eintrag %s ist kein Schlüssel der Erweiterung", Quote(key).c_str()));
+      return result;
+    }
   // Every text is checked before the file is touched.
   struct Texts {
     std::string title, dateTime, info;
@@ -478,6 +531,11 @@ FileWriteResult WriteWorkFile(const std::string& path, std::span<const Storage> 
     WriteIntLine(out, rec.GetSpareFlag() ? 1 : 0);
     WriteIntLine(out, rec.GetSampleCount());
     WriteSampleLines(out, rec);
+  }
+  if (!extension.empty()) {
+    WriteLine(out, std::string(EXTENSION_BEGIN) + "1");
+    for (const auto& [key, value] : extension) WriteLine(out, key + "=" + EncodeWorkFileText(value, false));
+    WriteLine(out, EXTENSION_END);
   }
   if (!out.Finish()) {
     result.message = CannotSaveText(path, out.ErrorNumber());

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "SafeFile.h"
@@ -23,9 +24,19 @@ constexpr int32_t WORK_FILE_VERSION_2 = 430000;  // the one written
 // Longest text, in characters (as typed: an escaped character counts once), that the format allows.
 constexpr size_t WORK_FILE_MAX_TEXT = 198;
 
+// Data beyond the recordings (the analysis' settings and the events' labels and notes), as
+// key/value entries in order. They follow the last recording as a block of their own:
+//   #vrx-extension 1
+//   key=value          (the value written as the texts are, escapes included)
+//   #end
+// A reader of the classic format stops after the recordings it counted and never sees it.
+// A file without entries is the classic format, byte for byte.
+using WorkFileExtension = std::vector<std::pair<std::string, std::string>>;
+
 struct WorkFileReadResult {
   bool ok = false;
   std::vector<Storage> recordings;  // only when ok
+  WorkFileExtension extension;      // the entries of the extension block, when there is one
   int version = -1;                 // 0, 1 or 2 when ok
   int64_t line = 0;                 // line of the fault; 0 when the file did not open
   int readErrno = 0;                // set when reading failed after the file opened
@@ -37,9 +48,12 @@ struct WorkFileReadResult {
 // and lines with content after the recordings the count names.
 WorkFileReadResult ReadWorkFile(const std::string& path);
 
-// Writes the set as the current version. Replaces the file only when everything was
-// written; a text too long for the format refuses the save before anything is written.
-FileWriteResult WriteWorkFile(const std::string& path, std::span<const Storage> recordings);
+// Writes the set as the current version, with the extension block when there are entries
+// (without them, or to save in the classic format, the file is what earlier versions wrote).
+// Replaces the file only when everything was written; a text too long for the format
+// refuses the save before anything is written.
+FileWriteResult WriteWorkFile(const std::string& path, std::span<const Storage> recordings,
+                              const WorkFileExtension& extension = {});
 
 // Appends ".kdl" unless the path contains it anywhere.
 std::string WorkFilePathWithExtension(const std::string& path);

@@ -1,0 +1,134 @@
+#include "Clock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace water {
+
+namespace {
+
+// Days since 1 Jan 1970 of a date on the proleptic Gregorian calendar, and back (the
+// well-known era arithmetic: 400-year cycles of 146097 days, years starting in March).
+int64_t DaysFromCivil(int64_t y, int m, int d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+void CivilFromDays(int64_t z, int& y, int& m, int& d) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  y = static_cast<int>(yoe + era * 400 + (m <= 2));
+}
+
+// Up to `most` digits at s[at]; false when there is none.
+bool ReadNumber(const std::string& s, size_t& at, int most, int& v) {
+  v = 0;
+  int n = 0;
+  while (at < s.size() && n < most && s[at] >= '0' && s[at] <= '9') {
+    v = v * 10 + (s[at++] - '0');
+    ++n;
+  }
+  return n > 0;
+}
+
+bool Expect(const std::string& s, size_t& at, char c) {
+  if (at >= s.size() || s[at] != c) return false;
+  ++at;
+  return true;
+}
+
+int DaysInMonth(int y, int m) {
+  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return m == 2 && leap ? 29 : days[m - 1];
+}
+
+}  // namespace
+
+int64_t CivilSeconds(const ClockTime& t) {
+  return DaysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
+}
+
+ClockTime ClockFromCivil(int64_t seconds) {
+  int64_t days = seconds / 86400;
+  int64_t rest = seconds % 86400;
+  if (rest < 0) {
+    rest += 86400;
+    --days;
+  }
+  ClockTime t;
+  CivilFromDays(days, t.year, t.month, t.day);
+  t.hour = static_cast<int>(rest / 3600);
+  t.minute = static_cast<int>(rest / 60 % 60);
+  t.second = static_cast<int>(rest % 60);
+  return t;
+}
+
+bool StartClock(const Storage& rec, ClockTime& start) {
+  const std::string& s = rec.GetDateTime();
+  size_t at = 0;
+  ClockTime t;
+  const bool read = ReadNumber(s, at, 2, t.day) && Expect(s, at, '/') && ReadNumber(s, at, 2, t.month) &&
+                    Expect(s, at, '/') && ReadNumber(s, at, 4, t.year) && Expect(s, at, ' ') &&
+                    ReadNumber(s, at, 2, t.hour) && Expect(s, at, ':') && ReadNumber(s, at, 2, t.minute) &&
+                    Expect(s, at, ':') && ReadNumber(s, at, 2, t.second) && at == s.size();
+  if (!read || t.month < 1 || t.month > 12 || t.day < 1 || t.day > DaysInMonth(t.year, t.month) || t.hour > 23 ||
+      t.minute > 59 || t.second > 59)
+    return false;
+  start = t;
+  return true;
+}
+
+bool ClockAt(const Storage& rec, double time, ClockTime& at) {
+  ClockTime start;
+  // Beyond a few thousand years the seconds no longer fit; no recording lasts so long.
+  if (!StartClock(rec, start) || !std::isfinite(time) || std::fabs(time) > 1e11) return false;
+  at = ClockFromCivil(CivilSeconds(start) + static_cast<int64_t>(std::floor(time)));
+  return true;
+}
+
+std::string IsoText(const ClockTime& t) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+  return buf;
+}
+
+std::string IsoTextAt(const Storage& rec, double time) {
+  ClockTime t;
+  return ClockAt(rec, time, t) ? IsoText(t) : std::string();
+}
+
+double SampleInterval(const Storage& rec) {
+  if (rec.GetIntervalMs() > 0) return rec.GetIntervalMs() / 1000.0;
+  const std::vector<float>& t = rec.GetTime();
+  if (t.size() < 2) return 0;
+  const double step = (static_cast<double>(t.back()) - t.front()) / static_cast<double>(t.size() - 1);
+  return std::isfinite(step) && step > 0 ? step : 0;
+}
+
+int FirstSampleFrom(const Storage& rec, double time) {
+  const std::vector<float>& t = rec.GetTime();
+  if (std::isnan(time)) return -1;
+  const auto it = std::lower_bound(t.begin(), t.end(), time, [](float a, double b) { return a < b; });
+  return it == t.end() ? -1 : static_cast<int>(it - t.begin());
+}
+
+int LastSampleUpTo(const Storage& rec, double time) {
+  const std::vector<float>& t = rec.GetTime();
+  if (std::isnan(time)) return -1;
+  const auto it = std::upper_bound(t.begin(), t.end(), time, [](double a, float b) { return a < b; });
+  return static_cast<int>(it - t.begin()) - 1;
+}
+
+}  // namespace water

@@ -1,0 +1,8 @@
+#include "Notes.h"
+
+namespace water {
+
+WorkFileExtension ToWorkFileExtension(const WaterNotes&) { return {}; }
+WaterNotes FromWorkFileExtension(const WorkFileExtension&, int) { return {}; }
+
+}  // namespace water

@@ -1,0 +1,7 @@
+#include "Summary.h"
+
+namespace water {
+
+RecordingSummary Summarize(const Storage&) { return {}; }
+
+}  // namespace water

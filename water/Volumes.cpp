@@ -1,0 +1,7 @@
+#include "Volumes.h"
+
+namespace water {
+
+VolumeBins HourlyDailyVolumes(const Storage&) { return {}; }
+
+}  // namespace water

@@ -11,6 +11,19 @@
 
 namespace water {
 
+// What a pass over some samples finds; passes over neighbouring ranges merge into one over
+// both. Values that are no number are left out of the extremes (and make the sums NaN).
+struct SpanReduction {
+  double flowSum = 0, pressureSum = 0;  // plain sums of the samples
+  float flowMin = 0, flowMax = 0, pressureMin = 0, pressureMax = 0;
+  int flowMinAt = -1, flowMaxAt = -1, pressureMinAt = -1, pressureMaxAt = -1;  // earliest on ties
+  int rise = -1;  // the first sample whose flow is above the threshold while the one before is not
+  // Samples [from, to) of the measured series.
+  static SpanReduction Of(const float* flow, const float* pressure, int from, int to, double threshold);
+  // Adds a reduction of the samples right after these.
+  void Then(const SpanReduction& later);
+};
+
 struct SpanStats {
   bool valid = false;  // false when the span holds no sample
   int first = -1, last = -1;
@@ -52,16 +65,9 @@ class SpanIndex {
   static constexpr int BLOCK = 512;
 
  private:
-  struct Block {
-    double flowArea = 0, pressureArea = 0;  // trapezoid sums over the block's inner steps
-    float flowMin = 0, flowMax = 0, pressureMin = 0, pressureMax = 0;
-    int flowMinAt = 0, flowMaxAt = 0, pressureMinAt = 0, pressureMaxAt = 0;
-  };
-  std::vector<Block> m_blocks;       // full blocks only
-  std::vector<double> m_flowPrefix;  // area before each block boundary, including steps across
-  std::vector<double> m_pressurePrefix;
+  std::vector<SpanReduction> m_blocks;  // one per full block of BLOCK samples
   size_t m_samples = 0;
-  const void* m_data = nullptr;  // the flow array last seen, to notice another recording
+  const float* m_flow = nullptr;  // the flow array last seen, to notice another one
   double m_threshold = 0;
 };
 

@@ -12,12 +12,14 @@ struct RecordingSummary {
   double start = NO_VALUE, end = NO_VALUE;  // seconds (GetTime of the first and last sample)
   double duration = 0;                      // (samples - 1) intervals
   double interval = 0;                      // seconds between samples
-  double totalVolume = 0;                   // trapezoid rule, as a span over every sample
+  // Trapezoid rule, as a span over every sample. The recording's own volume series adds each
+  // sample's flow for a whole interval, so it ends higher by half the first and last samples'.
+  double totalVolume = 0;
   At peakFlow;
   double meanFlowWhileFlowing = NO_VALUE;  // mean of the samples with flow above zero
   double zeroShare = NO_VALUE;             // share (0..1) of samples with flow exactly zero
   At pressureMin, pressureMax;
-  double pressureMean = NO_VALUE;  // mean of the samples
+  double pressureMean = NO_VALUE;  // as the span over every sample has it
 };
 
 RecordingSummary Summarize(const Storage& rec);

@@ -1,6 +1,7 @@
 // Building the main window: menus, controls, layout and the start-up state.
 #include "app/MainFrame.h"
 
+#include "analysis/WaterViews.h"
 #include "app/Accessible.h"
 #include "app/CommandIds.h"
 #include "app/GaugeColours.h"
@@ -110,6 +111,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
   SetName("frame");
   Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
   LoadSettings(std::string(m_settingsDirectory.utf8_str()));
+  m_water = std::make_unique<WaterViews>(*this);
   BuildMenuBar();
   BuildControls();
   InstallDropTargets();
@@ -127,7 +129,7 @@ MainFrame::~MainFrame() {
   m_statusTimer.Stop();
   m_liveTimer.Stop();
   // The layers die with this object, before the plot window (a child) does.
-  for (int key = 0; key <= 5; ++key) m_plot->RemoveLayer(key);
+  m_plot->RemoveAllLayers();
   SaveSettings(std::string(m_settingsDirectory.utf8_str()));
 }
 
@@ -182,6 +184,7 @@ void MainFrame::BuildMenuBar() {
   bar->Append(file, Tr("&Datei"));
   bar->Append(plot, Tr("D&iagramm"));
   bar->Append(data, Tr("Da&ten"));
+  bar->Append(m_water->BuildMenu(), Tr("&Auswertung"));
   bar->Append(help, Tr("&Help"));
   SetMenuBar(bar);
   bar->Enable(ID_EXPORT_CSV, false);
@@ -309,6 +312,7 @@ void MainFrame::BuildControls() {
   plotRow->Add(tools, 0, wxALIGN_TOP);
   plotRow->Add(m_plot, 1, wxEXPAND | wxRIGHT, 20);
   left->Add(plotRow, 1, wxEXPAND);
+  left->Add(m_water->CreateSpanPanel(p), 0, wxEXPAND | wxTOP | wxRIGHT, 4);
 
   auto* device = new wxBoxSizer(wxHORIZONTAL);
   device->Add(m_clockLcd, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);

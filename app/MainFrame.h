@@ -167,6 +167,11 @@ class MainFrame : public wxFrame {
   // Prints the plot with `printer`, its print dialog shown; reports a printer error.
   bool PrintPlot(class wxPrinterBase& printer);
 
+  // --- water analysis (analysis/WaterViews, analysis/MainFrameWater.cpp) ---
+  std::unique_ptr<class WaterViews> m_water;
+  void OnWaterCommand(wxCommandEvent& event);
+  void OnSpan(wxCommandEvent& event);
+
   // --- state other parts of the window work with ---
   // The one owner of the recordings, the one on show, the saved flag and the work file.
   RecordingSet m_recordings;

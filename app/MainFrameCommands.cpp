@@ -5,6 +5,7 @@
 #include "app/TipsDialog.h"
 #include "i18n/Tr.h"
 #include "plot/MeasureEvent.h"
+#include "plot/SpanEvent.h"
 #include "settings/SettingsDialog.h"
 
 #include <wx/dataview.h>
@@ -58,6 +59,15 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
   EVT_BUTTON(ID_MEASURE_FLOW, MainFrame::OnMeasureFlow)
   EVT_BUTTON(ID_MEASURE_PRESSURE, MainFrame::OnMeasurePressure)
   EVT_BUTTON(ID_GRID, MainFrame::OnGrid)
+  // water analysis
+  EVT_MENU(ID_WATER_SPAN_PANEL, MainFrame::OnWaterCommand)
+  EVT_MENU(ID_WATER_EVENTS, MainFrame::OnWaterCommand)
+  EVT_MENU(ID_WATER_NIGHTS, MainFrame::OnWaterCommand)
+  EVT_MENU(ID_WATER_VOLUMES, MainFrame::OnWaterCommand)
+  EVT_MENU(ID_WATER_PRESSURE, MainFrame::OnWaterCommand)
+  EVT_MENU(ID_WATER_COMPARE, MainFrame::OnWaterCommand)
+  EVT_MENU(ID_WATER_COMPARE_END, MainFrame::OnWaterCommand)
+  EVT_COMMAND(wxID_ANY, SpanEvent, MainFrame::OnSpan)
   EVT_BUTTON(ID_POINTS, MainFrame::OnPoints)
   EVT_COMMAND(wxID_ANY, MeasureEvent, MainFrame::OnMeasure)
   // printing and image export

@@ -3,6 +3,7 @@
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
+#include "analysis/WaterViews.h"
 #include "app/MainFrame.h"
 #include "i18n/Tr.h"
 
@@ -20,6 +21,7 @@ void MainFrame::OnRecordingsChanged(unsigned changes) {
   else if (changes & C::TEXTS)
     LoadShownTexts();  // no sample changed: the curves stay
   if (changes & (C::ROWS | C::SAVED)) UpdateTitle();
+  m_water->OnRecordingsChanged(changes);
 }
 
 void MainFrame::UpdateTitle() {

@@ -50,9 +50,10 @@ struct Row {
   std::function<wxString(size_t column)> cell;
 };
 
-wxString Table(const std::vector<wxString>& names, const std::vector<Row>& rows) {
+// The heading stands above the row labels, the recordings' names above their columns.
+wxString Table(const wxString& heading, const std::vector<wxString>& names, const std::vector<Row>& rows) {
   std::vector<std::vector<wxString>> cells;
-  cells.push_back({wxString()});
+  cells.push_back({heading});
   for (const wxString& n : names) cells.back().push_back(n);
   for (const Row& r : rows) {
     cells.push_back({r.label});
@@ -75,6 +76,24 @@ wxString Table(const std::vector<wxString>& names, const std::vector<Row>& rows)
 
 }  // namespace
 
+namespace {
+
+// Start and end (the end's date only where it differs) and how long between them.
+wxString FromTo(const Storage& rec, double start, double end, double duration) {
+  const wxString a = ClockText(rec, start), b = ClockText(rec, end);
+  const bool sameDay = a.length() == b.length() && a.length() > 11 && a.Left(11) == b.Left(11);
+  return a + wxString::FromUTF8(" – ") + (sameDay ? b.Mid(11) : b) + " (" + SpanDurationText(duration) + ")";
+}
+
+// "min (time) / mean / max (time) unit".
+wxString MinMeanMax(const Storage& rec, const water::At& lo, double mean, const water::At& hi, int decimals,
+                    const wxString& unit) {
+  return WithTime(rec, lo, decimals) + " / " + FigureText(mean, decimals) + " / " + WithTime(rec, hi, decimals) + " " +
+         unit;
+}
+
+}  // namespace
+
 wxString SummaryTable(const std::vector<WaterColumn>& columns) {
   std::vector<wxString> names;
   std::vector<water::RecordingSummary> s;
@@ -83,34 +102,30 @@ wxString SummaryTable(const std::vector<WaterColumn>& columns) {
     s.push_back(water::Summarize(*c.rec));
   }
   const auto rec = [&](size_t c) -> const Storage& { return *columns[c].rec; };
+  const wxString dash = wxString::FromUTF8("–");
   const std::vector<Row> rows = {
-      {Tr("Beginn"), [&](size_t c) { return s[c].samples ? ClockText(rec(c), s[c].start) : wxString("–"); }},
-      {Tr("Ende"), [&](size_t c) { return s[c].samples ? ClockText(rec(c), s[c].end) : wxString("–"); }},
-      {Tr("Dauer"), [&](size_t c) { return SpanDurationText(s[c].duration); }},
-      {Tr("Intervall"), [&](size_t c) { return SpanDurationText(s[c].interval); }},
+      {Tr("Zeit"),
+       [&](size_t c) {
+         if (!s[c].samples) return dash;
+         return FromTo(rec(c), s[c].start, s[c].end, s[c].duration) + ", " +
+                wxString::Format(Tr("alle %s"), SpanDurationText(s[c].interval));
+       }},
       {Tr("Gesamtvolumen"),
        [&](size_t c) { return FigureText(s[c].totalVolume, VOLUME_DECIMALS) + " " + VolumeUnitText(rec(c)); }},
       {Tr("Spitzendurchfluss"),
        [&](size_t c) { return WithTime(rec(c), s[c].peakFlow, FLOW_DECIMALS) + " " + FlowUnitText(rec(c)); }},
-      {Tr("Mittlerer Durchfluss beim Fließen"),
-       [&](size_t c) { return FigureText(s[c].meanFlowWhileFlowing, FLOW_DECIMALS) + " " + FlowUnitText(rec(c)); }},
-      {Tr("Anteil ohne Durchfluss"),
+      {Tr("Mittel beim Fließen / ohne Durchfluss"),
        [&](size_t c) {
-         return std::isfinite(s[c].zeroShare) ? wxString::Format("%.1f %%", 100 * s[c].zeroShare)
-                                              : wxString::FromUTF8("–");
+         return FigureText(s[c].meanFlowWhileFlowing, FLOW_DECIMALS) + " " + FlowUnitText(rec(c)) + " / " +
+                (std::isfinite(s[c].zeroShare) ? wxString::Format(Tr("%.1f %% der Zeit"), 100 * s[c].zeroShare) : dash);
        }},
-      {Tr("Druck min"),
+      {Tr("Druck min / Mittel / max"),
        [&](size_t c) {
-         return WithTime(rec(c), s[c].pressureMin, PRESSURE_DECIMALS) + " " + PressureUnitText(rec(c));
-       }},
-      {Tr("Druck Mittel"),
-       [&](size_t c) { return FigureText(s[c].pressureMean, PRESSURE_DECIMALS) + " " + PressureUnitText(rec(c)); }},
-      {Tr("Druck max"),
-       [&](size_t c) {
-         return WithTime(rec(c), s[c].pressureMax, PRESSURE_DECIMALS) + " " + PressureUnitText(rec(c));
+         return MinMeanMax(rec(c), s[c].pressureMin, s[c].pressureMean, s[c].pressureMax, PRESSURE_DECIMALS,
+                           PressureUnitText(rec(c)));
        }},
   };
-  return Tr("Übersicht (Umschalt+Ziehen im Diagramm wählt eine Spanne)") + "\n" + Table(names, rows);
+  return Table(Tr("Übersicht (Umschalt+Ziehen: Spanne)"), names, rows);
 }
 
 wxString SpanTable(const std::vector<SpanColumn>& columns) {
@@ -118,51 +133,24 @@ wxString SpanTable(const std::vector<SpanColumn>& columns) {
   for (const SpanColumn& c : columns) names.push_back(c.column.name);
   const auto rec = [&](size_t c) -> const Storage& { return *columns[c].column.rec; };
   const auto st = [&](size_t c) -> const water::SpanStats& { return columns[c].stats; };
-  const auto none = [&](size_t c) { return !st(c).valid; };
   const wxString dash = wxString::FromUTF8("–");
+  // Every cell of a column without samples in the span is a dash.
+  const auto cell = [&](auto text) { return [&, text](size_t c) { return st(c).valid ? text(c) : dash; }; };
   const std::vector<Row> rows = {
-      {Tr("Beginn"), [&](size_t c) { return none(c) ? dash : ClockText(rec(c), st(c).start); }},
-      {Tr("Ende"), [&](size_t c) { return none(c) ? dash : ClockText(rec(c), st(c).end); }},
-      {Tr("Dauer"), [&](size_t c) { return none(c) ? dash : SpanDurationText(st(c).duration); }},
+      {Tr("Zeit"), cell([&](size_t c) { return FromTo(rec(c), st(c).start, st(c).end, st(c).duration); })},
       {Tr("Volumen"),
-       [&](size_t c) {
-         return none(c) ? dash : FigureText(st(c).volume, VOLUME_DECIMALS) + " " + VolumeUnitText(rec(c));
-       }},
-      {Tr("Durchfluss min"),
-       [&](size_t c) {
-         return none(c) ? dash : WithTime(rec(c), st(c).flowMin, FLOW_DECIMALS) + " " + FlowUnitText(rec(c));
-       }},
-      {Tr("Durchfluss Mittel"),
-       [&](size_t c) {
-         return none(c) ? dash : FigureText(st(c).flowMean, FLOW_DECIMALS) + " " + FlowUnitText(rec(c));
-       }},
-      {Tr("Durchfluss max"),
-       [&](size_t c) {
-         return none(c) ? dash : WithTime(rec(c), st(c).flowMax, FLOW_DECIMALS) + " " + FlowUnitText(rec(c));
-       }},
-      {Tr("Druck min"),
-       [&](size_t c) {
-         return none(c) ? dash
-                        : WithTime(rec(c), st(c).pressureMin, PRESSURE_DECIMALS) + " " + PressureUnitText(rec(c));
-       }},
-      {Tr("Druck Mittel"),
-       [&](size_t c) {
-         return none(c) ? dash : FigureText(st(c).pressureMean, PRESSURE_DECIMALS) + " " + PressureUnitText(rec(c));
-       }},
-      {Tr("Druck max"),
-       [&](size_t c) {
-         return none(c) ? dash
-                        : WithTime(rec(c), st(c).pressureMax, PRESSURE_DECIMALS) + " " + PressureUnitText(rec(c));
-       }},
-      {Tr("Druck bei Spitzendurchfluss"),
-       [&](size_t c) {
-         return none(c) ? dash
-                        : FigureText(st(c).pressureAtPeakFlow, PRESSURE_DECIMALS) + " " + PressureUnitText(rec(c));
-       }},
-      {Tr("Druckabfall unter Last"),
-       [&](size_t c) {
-         return none(c) ? dash : FigureText(st(c).pressureDrop, PRESSURE_DECIMALS) + " " + PressureUnitText(rec(c));
-       }},
+       cell([&](size_t c) { return FigureText(st(c).volume, VOLUME_DECIMALS) + " " + VolumeUnitText(rec(c)); })},
+      {Tr("Durchfluss min / Mittel / max"), cell([&](size_t c) {
+         return MinMeanMax(rec(c), st(c).flowMin, st(c).flowMean, st(c).flowMax, FLOW_DECIMALS, FlowUnitText(rec(c)));
+       })},
+      {Tr("Druck min / Mittel / max"), cell([&](size_t c) {
+         return MinMeanMax(rec(c), st(c).pressureMin, st(c).pressureMean, st(c).pressureMax, PRESSURE_DECIMALS,
+                           PressureUnitText(rec(c)));
+       })},
+      {Tr("Druck bei Spitze / Abfall unter Last"), cell([&](size_t c) {
+         return FigureText(st(c).pressureAtPeakFlow, PRESSURE_DECIMALS) + " / " +
+                FigureText(st(c).pressureDrop, PRESSURE_DECIMALS) + " " + PressureUnitText(rec(c));
+       })},
   };
-  return Tr("Spanne zwischen den Cursorn (Esc hebt sie auf)") + "\n" + Table(names, rows);
+  return Table(Tr("Spanne (Esc hebt sie auf)"), names, rows);
 }

@@ -163,9 +163,9 @@ void WaterViews::OnCommand(wxCommandEvent& event) {
 wxWindow* WaterViews::CreateSpanPanel(wxWindow* parent) {
   m_panel = new wxPanel(parent, wxID_ANY);
   m_panel->SetName("span_panel");
-  m_panelText = new wxTextCtrl(m_panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, 130),
+  m_panelText = new wxTextCtrl(m_panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, 100),
                                wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL);
-  m_panelText->SetFont(wxFont(wxFontInfo(9).Family(wxFONTFAMILY_TELETYPE)));
+  m_panelText->SetFont(wxFont(wxFontInfo(8).Family(wxFONTFAMILY_TELETYPE)));
   m_panelText->SetName(Tr("Spanne und Übersicht"));
   auto* copy = new wxButton(m_panel, wxID_ANY, Tr("Kopieren"));
   copy->SetToolTip(Tr("Den Text in die Zwischenablage kopieren"));
@@ -316,49 +316,46 @@ void WaterViews::LoadOverlays() {
 
 void WaterViews::InsertFirstLayers() {
   LoadOverlays();
-  std::vector<const mpLayer*> left;
-  if (!m_overlays.empty()) {
-    mpLayer* main = m_frame.m_showFlow     ? static_cast<mpLayer*>(m_frame.m_flowSeries.get())
-                    : m_frame.m_showVolume ? static_cast<mpLayer*>(m_frame.m_volumeSeries.get())
-                                           : static_cast<mpLayer*>(m_frame.m_pressureSeries.get());
-    if (m_frame.m_recordings.Shown() >= 0) left.push_back(main);
-    for (const auto& o : m_overlays)
-      if (o->left.PointCount() > 0) left.push_back(&o->left);
-  }
-  // Only while comparing: otherwise the layer table stays what it always was.
-  m_leftBounds->SetLayers(left);
-  if (!left.empty()) m_frame.m_plot->InsertLayer(m_leftBounds.get());
-}
-
-void WaterViews::InsertLastLayers() {
   mpWindow& plot = *m_frame.m_plot;
+  const RecordingSet& set = m_frame.m_recordings;
   const bool anyView = m_frame.m_showFlow || m_frame.m_showVolume || m_frame.m_showPressure;
   const bool right = (m_frame.m_showFlow || m_frame.m_showVolume) && m_frame.m_showPressure;
-  std::vector<const mpLayer*> rights;
+  std::vector<const mpLayer*> lefts, rights;
   std::vector<mpKeyBox::Entry> key;
-  const RecordingSet& set = m_frame.m_recordings;
   if (!m_overlays.empty() && anyView && set.Shown() >= 0) {
     const mpLayer* main = m_frame.m_showFlow     ? static_cast<mpLayer*>(m_frame.m_flowSeries.get())
                           : m_frame.m_showVolume ? static_cast<mpLayer*>(m_frame.m_volumeSeries.get())
                                                  : static_cast<mpLayer*>(m_frame.m_pressureSeries.get());
+    lefts.push_back(main);
     key.push_back({RecordingName(set[static_cast<size_t>(set.Shown())]), main->GetPen()});
-    if (right && m_frame.m_pressureSeriesRight->PointCount() > 0) rights.push_back(m_frame.m_pressureSeriesRight.get());
+    if (right) rights.push_back(m_frame.m_pressureSeriesRight.get());
     for (auto& o : m_overlays) {
-      plot.InsertLayer(&o->left);
-      if (right) {
-        plot.InsertLayer(&o->right);
-        if (o->right.PointCount() > 0) rights.push_back(&o->right);
-      }
+      if (o->left.PointCount() > 0) lefts.push_back(&o->left);
+      if (right && o->right.PointCount() > 0) rights.push_back(&o->right);
       wxString name = RecordingName(set[static_cast<size_t>(o->recording)]);
       if (o->offset != 0)
         name += wxString::FromUTF8(o->offset > 0 ? " (+" : " (−") + SpanDurationText(std::fabs(o->offset)) + ")";
       key.push_back({name, o->left.GetPen()});
     }
   }
-  m_rightBounds->SetLayers(right ? rights : std::vector<const mpLayer*>{});
-  if (right && !rights.empty()) plot.InsertLayer(m_rightBounds.get());
+  // Only while comparing: otherwise the layer table stays what it always was. The compared
+  // curves go under everything, so the recording on show and its colour keys stay on top.
+  m_leftBounds->SetLayers(lefts);
+  if (!lefts.empty()) plot.InsertLayer(m_leftBounds.get());
+  if (!key.empty())
+    for (auto& o : m_overlays) {
+      plot.InsertLayer(&o->left);
+      if (right) plot.InsertLayer(&o->right);
+    }
+  m_rightBounds->SetLayers(rights);
   m_key->SetEntries(key);
-  if (!key.empty()) plot.InsertLayer(m_key.get());
+}
+
+void WaterViews::InsertLastLayers() {
+  mpWindow& plot = *m_frame.m_plot;
+  const bool anyView = m_frame.m_showFlow || m_frame.m_showVolume || m_frame.m_showPressure;
+  if (m_rightBounds->HasBounds()) plot.InsertLayer(m_rightBounds.get());
+  if (!m_key->GetEntries().empty()) plot.InsertLayer(m_key.get());
   if (anyView && !m_marks->GetMarks().empty()) plot.InsertLayer(m_marks.get());
 }
 

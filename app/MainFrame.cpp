@@ -312,7 +312,6 @@ void MainFrame::BuildControls() {
   plotRow->Add(tools, 0, wxALIGN_TOP);
   plotRow->Add(m_plot, 1, wxEXPAND | wxRIGHT, 20);
   left->Add(plotRow, 1, wxEXPAND);
-  left->Add(m_water->CreateSpanPanel(p), 0, wxEXPAND | wxTOP | wxRIGHT, 4);
 
   auto* device = new wxBoxSizer(wxHORIZONTAL);
   device->Add(m_clockLcd, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
@@ -364,7 +363,12 @@ void MainFrame::BuildControls() {
   status->Add(m_statusText, 0, wxEXPAND | wxALL, 3);
   right->Add(status, 0, wxEXPAND | wxALL, 10);
 
-  p->SetSizer(columns);
+  // The span panel (hidden until asked for) runs under both columns: compared recordings
+  // stand side by side in it.
+  auto* rows = new SumMinBoxSizer(wxVERTICAL);
+  rows->Add(columns, 1, wxEXPAND);
+  rows->Add(m_water->CreateSpanPanel(p), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
+  p->SetSizer(rows);
   MakeAccessible();
   auto* frameSizer = new wxBoxSizer(wxVERTICAL);
   frameSizer->Add(p, 1, wxEXPAND);

@@ -11,6 +11,7 @@
 // Each line prints its limit (16 ms, a frame). Runs under xvfb-run:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/water_window_bench [--rounds=N]
 #include <wx/app.h>
+#include <wx/dcmemory.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -48,6 +49,15 @@ void Pump() {
   }
 }
 
+// The paint a repaint request causes, as the window makes it: the cached picture (drawn afresh
+// when stale) and the overlays over it.
+void Paint(mpWindow& plot) {
+  static wxBitmap canvas;
+  if (!canvas.IsOk() || canvas.GetSize() != plot.GetClientSize()) canvas = wxBitmap(plot.GetClientSize());
+  wxMemoryDC dc(canvas);
+  plot.DrawCachedView(dc);
+}
+
 void ShiftMouse(mpWindow& plot, wxEventType type, int x) {
   wxMouseEvent e(type);
   e.SetPosition(wxPoint(x, 120));
@@ -83,7 +93,7 @@ Times DragSpan(MainFrame& frame, int steps) {
     const auto w0 = bench::Clock::now();
     const double c0 = bench::ThreadCpuMs();
     ShiftMouse(plot, wxEVT_MOTION, x);
-    plot.Update();  // the paint the move asked for
+    Paint(plot);  // the paint the move asked for
     t.cpu.push_back(bench::ThreadCpuMs() - c0);
     t.wall.push_back(bench::MsSince(w0));
   }
@@ -99,7 +109,7 @@ Times PaintAfresh(MainFrame& frame, int rounds) {
     const auto w0 = bench::Clock::now();
     const double c0 = bench::ThreadCpuMs();
     plot.Refresh(false);
-    plot.Update();
+    Paint(plot);
     t.cpu.push_back(bench::ThreadCpuMs() - c0);
     t.wall.push_back(bench::MsSince(w0));
   }
@@ -110,8 +120,14 @@ Times PaintAfresh(MainFrame& frame, int rounds) {
 
 int main(int argc, char** argv) {
   int rounds = 40;
+  // Ours taken out before the toolkit reads the rest.
+  int kept = 1;
   for (int i = 1; i < argc; ++i)
-    if (std::strncmp(argv[i], "--rounds=", 9) == 0) rounds = std::max(3, std::atoi(argv[i] + 9));
+    if (std::strncmp(argv[i], "--rounds=", 9) == 0)
+      rounds = std::max(3, std::atoi(argv[i] + 9));
+    else
+      argv[kept++] = argv[i];
+  argc = kept;
   if (!bench::StartGui(argc, argv)) return 1;
   {
     MainFrame* frame = bench::OpenMainFrame();

@@ -140,10 +140,10 @@ void mpWindow::DrawGestures(wxDC& dc) {
     const int a = std::max(area.left, std::min(area.right, column(GetSpanFrom())));
     const int b = std::max(area.left, std::min(area.right, column(GetSpanTo())));
     const wxColour cursor(0, 130, 70);
-    // Shaded with hatching rather than a transparent fill: a DC without a graphics context
-    // (a printout) draws no transparency.
+    // Shaded with light hatching rather than a transparent fill: a DC without a graphics
+    // context (a printout) draws no transparency.
     dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(cursor, wxBRUSHSTYLE_BDIAGONAL_HATCH));
+    dc.SetBrush(wxBrush(wxColour(180, 225, 200), wxBRUSHSTYLE_BDIAGONAL_HATCH));
     if (b > a) dc.DrawRectangle(a, area.top, b - a, area.bottom - area.top + 1);
     dc.SetPen(wxPen(cursor, 1, wxPENSTYLE_SOLID));
     for (const double x : {GetSpanFrom(), GetSpanTo()}) {

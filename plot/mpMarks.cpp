@@ -57,6 +57,7 @@ void mpKeyBox::Plot(wxDC& dc, mpWindow& w) {
   width += 34;
   const plotcore::ClipBox area = w.GetPlotArea();
   const int x = area.right - width - 6, y = area.top + 6;
+  const wxColour text = dc.GetTextForeground();
   dc.SetPen(*wxGREY_PEN);
   dc.SetBrush(*wxWHITE_BRUSH);
   dc.DrawRectangle(x, y, width, height);
@@ -69,6 +70,7 @@ void mpKeyBox::Plot(wxDC& dc, mpWindow& w) {
     dc.SetTextForeground(*wxBLACK);
     dc.DrawText(m_entries[k].text, x + 30, top);
   }
+  dc.SetTextForeground(text);
 }
 
 mpSpanMarks::mpSpanMarks() { m_layerType = mpLAYER_INFO; }
@@ -81,6 +83,8 @@ void mpSpanMarks::Plot(wxDC& dc, mpWindow& w) {
   wxDCClipper clip(dc, w.GetPlotAreaRect());
   dc.SetFont(m_font);
   dc.SetPen(m_pen);
+  // The layers after this one, and the next paint's first, draw text in the colour they find.
+  const wxColour text = dc.GetTextForeground();
   dc.SetTextForeground(m_pen.GetColour());
   const int top = area.top + 3;
   int freeFrom = INT_MIN;  // where the next label may start without covering the last
@@ -98,4 +102,5 @@ void mpSpanMarks::Plot(wxDC& dc, mpWindow& w) {
     freeFrom = l + 2 + tw + 4;
     ++m_labelsDrawn;
   }
+  dc.SetTextForeground(text);
 }

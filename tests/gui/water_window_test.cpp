@@ -12,7 +12,9 @@
 #include "analysis/WaterDialogs.h"
 #include "analysis/WaterTables.h"
 #include "analysis/WaterViews.h"
+#include "app/Translations.h"
 #include "exchange/WorkFile.h"
+#include "i18n/Tr.h"
 #include "plot/Plot.h"
 #include "recordings/RecordingListText.h"
 #include "water/Water.h"
@@ -212,6 +214,8 @@ TEST_F(WaterWindowTest, LabelsSurviveSaveAndOpenAndAFileWithoutThemIsTheClassicO
   EXPECT_EQ(events[0].label, "");
   ASSERT_EQ(Water().EventMarks()->GetMarks().size(), 1u);
   EXPECT_DOUBLE_EQ(Water().EventMarks()->GetMarks()[0].from, events[1].start);
+  Plot().SnapshotBitmap();
+  EXPECT_EQ(Water().EventMarks()->LabelsDrawn(), 1) << "the label shows on the plot";
 }
 
 }  // namespace
@@ -238,12 +242,47 @@ Storage Week() {
 
 }  // namespace
 
+// The dialogs show the library's figures for the recording on show, after the settings kept.
+TEST_F(WaterWindowTest, AnalysisDialogsShowTheFiguresOfTheRecordingOnShow) {
+  OpenWith({Week()});
+  const Storage& rec = frame->m_recordings[0];
+  auto* nights = dynamic_cast<NightsDialog*>(Water().OpenNights());
+  ASSERT_NE(nights, nullptr);
+  const water::NightReport report = water::CheckNights(rec, Water().Notes().settings.nights);
+  ASSERT_EQ(report.nights.size(), 8u);
+  EXPECT_EQ(nights->Table()->GetItemCount(), 8);
+  EXPECT_EQ(nights->Table()->GetTextValue(1, 1), "0.30 l/min");  // the dripping tap's night
+
+  water::AnalysisSettings settings = Water().Notes().settings;
+  settings.pressure.lowBar = water::LOW_FOUR_STOREYS_BAR;
+  Water().SetAnalysisSettings(settings);
+  auto* pressure = dynamic_cast<PressureDialog*>(Water().OpenPressure());
+  ASSERT_NE(pressure, nullptr);
+  const water::Compliance c = water::CheckPressure(rec, settings.pressure);
+  ASSERT_FALSE(c.excursions.empty());
+  EXPECT_EQ(pressure->Table()->GetItemCount(), static_cast<int>(c.excursions.size()));
+  EXPECT_TRUE(pressure->ResultText().Contains(SpanDurationText(c.belowSeconds))) << pressure->ResultText();
+  // The limit is kept with the work file.
+  EXPECT_FALSE(Water().Extension().empty());
+
+  auto* volumes = dynamic_cast<VolumesDialog*>(Water().OpenVolumes());
+  ASSERT_NE(volumes, nullptr);
+  EXPECT_TRUE(volumes->BusiestText().Contains("19:00")) << volumes->BusiestText();
+}
+
 // Pictures of the views for looking at (not a check): run with
-// --gtest_also_run_disabled_tests and VRX_SHOT_DIR set to an existing folder.
+// --gtest_also_run_disabled_tests and VRX_SHOT_DIR set to an existing folder; for the
+// desktop's language VRX_LOCALE_DIR names the build's catalogues (<build>/locale).
 TEST_F(WaterWindowTest, DISABLED_Screenshots) {
   const char* out = std::getenv("VRX_SHOT_DIR");
   ASSERT_NE(out, nullptr);
+  if (const char* catalogues = std::getenv("VRX_LOCALE_DIR")) {
+    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(wxString::FromUTF8(catalogues));
+    InitTranslations();
+  }
   const auto save = [&](wxWindow* w, const char* name) {
+    Plot().Refresh();
+    Plot().Update();
     w->Update();
     guitest::Pump(20);
     guitest::SavePng(guitest::Capture(w), wxString::FromUTF8((std::filesystem::path(out) / name).string()));
@@ -262,11 +301,17 @@ TEST_F(WaterWindowTest, DISABLED_Screenshots) {
   wxDataViewEvent edited(wxEVT_DATAVIEW_ITEM_VALUE_CHANGED, events->Table(), events->Table()->RowToItem(1));
   events->Table()->GetEventHandler()->ProcessEvent(edited);
   save(events, "events.png");
-  save(frame, "event-label.png");
+  guitest::SavePng(Plot().SnapshotBitmap(),
+                   wxString::FromUTF8((std::filesystem::path(out) / "event-label.png").string()));
   events->Hide();
   frame->m_recordings.Show(2);
   guitest::Pump();
+  water::AnalysisSettings settings = Water().Notes().settings;
+  settings.pressure.lowBar = water::LOW_FOUR_STOREYS_BAR;
+  Water().SetAnalysisSettings(settings);
   save(Water().OpenNights(), "nights.png");
   save(Water().OpenVolumes(), "volumes.png");
   save(Water().OpenPressure(), "pressure.png");
+  wxTranslations::Set(nullptr);
+  i18n::g_coreLookup = nullptr;
 }

@@ -431,10 +431,24 @@ void WaterViews::SetNotes(water::WaterNotes notes) {
   RefreshPanel();
 }
 
+bool WaterViews::HasUnsavedNotes() const { return m_notesChanged && !m_frame.m_recordings.empty(); }
+
+void WaterViews::MarkNotesSaved() {
+  if (!m_notesChanged) return;
+  m_notesChanged = false;
+  m_frame.UpdateTitle();
+}
+
+void WaterViews::NotesChanged() {
+  m_notesChanged = true;
+  m_frame.UpdateTitle();
+}
+
 WorkFileExtension WaterViews::Extension() const { return water::ToWorkFileExtension(m_notes); }
 
 void WaterViews::RestoreFrom(const WorkFileExtension& entries) {
   SetNotes(water::FromWorkFileExtension(entries, static_cast<int>(m_frame.m_recordings.size())));
+  MarkNotesSaved();
 }
 
 std::vector<water::FlowEvent> WaterViews::ShownEvents() const {
@@ -451,12 +465,14 @@ void WaterViews::SetEventNote(const water::FlowEvent& event, const std::string& 
   if (shown < 0) return;
   if (m_identities.size() != m_frame.m_recordings.size()) RemapNotes();
   water::SetEventNote(m_notes.events, shown, event, label, note);
+  NotesChanged();
   RefreshEventMarks();
 }
 
 void WaterViews::SetAnalysisSettings(const water::AnalysisSettings& settings) {
   if (settings == m_notes.settings) return;
   m_notes.settings = settings;
+  NotesChanged();
   RefreshEventMarks();
   RefreshPanel();
 }

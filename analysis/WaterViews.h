@@ -68,6 +68,10 @@ class WaterViews {
   // --- labels, notes and settings, kept with the work file ---
   const water::WaterNotes& Notes() const { return m_notes; }
   void SetNotes(water::WaterNotes notes);
+  // Labels, notes or settings changed since the work file was written or read (with
+  // recordings to keep them for): the window asks before they go, as for recordings.
+  bool HasUnsavedNotes() const;
+  void MarkNotesSaved();
   // The work file's extension entries (none while nothing differs from the defaults).
   WorkFileExtension Extension() const;
   // Takes a work file's entries (a file without any resets the notes).
@@ -99,6 +103,8 @@ class WaterViews {
 
   MainFrame& m_frame;
   water::WaterNotes m_notes;
+  bool m_notesChanged = false;
+  void NotesChanged();
   std::vector<std::unique_ptr<Overlay>> m_overlays;
   Align m_align = Align::START;
   std::unique_ptr<mpUnionBounds> m_leftBounds, m_rightBounds;

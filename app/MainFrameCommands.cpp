@@ -1,4 +1,5 @@
 // The main window's command table and the commands of the shell itself.
+#include "analysis/WaterViews.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/SettingsFile.h"
@@ -85,7 +86,7 @@ wxEND_EVENT_TABLE()
 void MainFrame::OnQuit(wxCommandEvent&) { Close(); }
 
 void MainFrame::OnClose(wxCloseEvent& event) {
-  if (m_recordings.HasUnsavedRecordings() && event.CanVeto()) {
+  if ((m_recordings.HasUnsavedRecordings() || m_water->HasUnsavedNotes()) && event.CanVeto()) {
     const int answer = wxMessageBox(Tr("Do you wish to save data before closing?"), Tr("Before you close"),
                                     wxYES_NO | wxCANCEL | wxICON_INFORMATION, this);
     // Yes saves first (asking for a name when there is no work file); the window closes only

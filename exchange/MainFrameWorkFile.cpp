@@ -66,6 +66,7 @@ bool MainFrame::WriteWorkFile(const wxString& path) {
     return false;
   }
   m_recordings.MarkSaved(std::string(path.utf8_str()));
+  m_water->MarkNotesSaved();
   RememberRecentFile(path);
   ConfirmInStatusLine(this, wxString::Format(Tr("Gespeichert: %s"), wxFileName(path).GetFullName()));
   return true;

@@ -28,12 +28,12 @@ void MainFrame::UpdateTitle() {
   const wxString path = WorkFilePath();
   wxString title = path.empty() ? m_baseTitle : wxFileName(path).GetFullName();
   // Recordings no work file holds are marked, as desktop programs mark unsaved documents.
-  if (m_recordings.HasUnsavedRecordings()) title += " *";
+  if (m_recordings.HasUnsavedRecordings() || m_water->HasUnsavedNotes()) title += " *";
   if (GetTitle() != title) SetTitle(title);
 }
 
 bool MainFrame::ConfirmDropRecordings() {
-  if (!m_recordings.HasUnsavedRecordings()) return true;
+  if (!m_recordings.HasUnsavedRecordings() && !m_water->HasUnsavedNotes()) return true;
   const int answer = wxMessageBox(Tr("Die Messwerte sind noch nicht gespeichert.\nMöchten Sie sie vorher speichern?"),
                                   Tr("Nicht gespeicherte Messwerte"), wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
   if (answer == wxYES) return OnSaveWorkFile();  // a cancelled or failed save replaces nothing

@@ -199,9 +199,12 @@ TEST_F(WaterWindowTest, LabelsSurviveSaveAndOpenAndAFileWithoutThemIsTheClassicO
   dialog->Table()->GetEventHandler()->ProcessEvent(edited);
   ASSERT_EQ(Water().EventMarks()->GetMarks().size(), 1u);
   EXPECT_EQ(Water().EventMarks()->GetMarks()[0].label, "Waschmaschine");
+  EXPECT_TRUE(Water().HasUnsavedNotes()) << "closing now asks before the label goes";
+  EXPECT_TRUE(frame->GetTitle().EndsWith(" *"));
 
   const auto labelled = dir / "labelled.kdl";
   ASSERT_TRUE(frame->WriteWorkFile(wxString::FromUTF8(labelled.string())));
+  EXPECT_FALSE(Water().HasUnsavedNotes());
   frame->m_recordings.Replace({}, "", true);
   EXPECT_TRUE(Water().Notes().events.empty());
 

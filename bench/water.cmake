@@ -1,7 +1,3 @@
-# The water views at a week of samples: the span panel while a cursor is dragged, and two
-# weeks laid over each other.
-#   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/water_window_bench
-if(TARGET vrx_mainframe)
-  vrx_add_bench(NAME water_window_bench GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/water_window_bench.cpp
-                LIBS vrx_mainframe)
-endif()
+# The analysis over a week of 0.1-s samples: summary, nights, events, and the span panel's
+# update while a cursor is dragged.   build/bench/water_bench
+vrx_add_bench(NAME water_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/water_bench.cpp LIBS vrx_water)

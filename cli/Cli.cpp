@@ -179,6 +179,72 @@ const std::vector<Command>& Commands() {
        "  -h, --help               show this help\n"),
        {{"recording", 0, true}, {"output", 'o', true}, {"paper", 0, true}, HELP},
        RunReport},
+      {"summary",
+       TrNoop("start, duration, volume, peak flow and pressure of each recording of a work file"),
+       TrNoop("Usage: vrx-cli summary FILE.kdl [--recording N] [--json]\n"
+              "\n"
+              "Shows for each recording of a work file (or the one of --recording): start and end,\n"
+              "duration, interval, total volume (trapezoid rule), peak flow and when, mean flow while\n"
+              "flowing, the share of time at zero flow, and lowest, mean and highest pressure. The\n"
+              "figures are the window's. No logger is needed.\n"
+              "\n"
+              "Options:\n"
+              "      --recording N   only this recording, counted from 1 as in the list\n"
+              "      --json          one JSON object on standard output, for machines\n"
+              "  -h, --help          show this help\n"),
+       {{"recording", 0, true}, {"json", 0, false}, HELP},
+       RunSummary},
+      {"events",
+       TrNoop("the flow events of each recording, with their labels; as CSV too"),
+       TrNoop("Usage: vrx-cli events FILE.kdl [--recording N] [--csv OUT.csv] [--json]\n"
+              "                     [--threshold FLOW] [--min-samples K] [--merge SECONDS]\n"
+              "\n"
+              "Lists the flow events of each recording of a work file: runs of flow above the\n"
+              "threshold for at least K samples, pauses shorter than the merge time joined; each with\n"
+              "start, end, duration, volume, peak and mean flow, and the label and note given in the\n"
+              "window. The settings saved with the work file are used unless given here.\n"
+              "\n"
+              "Options:\n"
+              "      --recording N       only this recording, counted from 1\n"
+              "      --csv OUT.csv       also write the events of that recording as CSV\n"
+              "      --json              one JSON object on standard output, for machines\n"
+              "      --threshold FLOW    flow above this counts (default 0)\n"
+              "      --min-samples K     samples above the threshold an event has at least (default 2)\n"
+              "      --merge SECONDS     pauses shorter than this join two runs (default 10)\n"
+              "  -h, --help              show this help\n"),
+       {{"recording", 0, true},
+        {"csv", 0, true},
+        {"json", 0, false},
+        {"threshold", 0, true},
+        {"min-samples", 0, true},
+        {"merge", 0, true},
+        HELP},
+       RunEvents},
+      {"nights",
+       TrNoop("night flow and the leak check of each recording"),
+       TrNoop("Usage: vrx-cli nights FILE.kdl [--recording N] [--json]\n"
+              "                     [--window HH:MM-HH:MM] [--rolling MINUTES] [--zero-minutes N]\n"
+              "\n"
+              "For each night of a recording: the lowest rolling mean of flow inside the night\n"
+              "window and when, and the minutes of zero flow there; over seven whole nights or more\n"
+              "the 20th percentile of the nightly values. The leak check: whether some 24 hours hold\n"
+              "no stretch of zero flow of N minutes, with the longest zero stretch and the longest\n"
+              "run of flow. The settings saved with the work file are used unless given here.\n"
+              "\n"
+              "Options:\n"
+              "      --recording N          only this recording, counted from 1\n"
+              "      --json                 one JSON object on standard output, for machines\n"
+              "      --window HH:MM-HH:MM   the night window (default 02:00-04:00)\n"
+              "      --rolling MINUTES      length of the rolling mean (default 60)\n"
+              "      --zero-minutes N       the zero stretch that clears a day (default 60)\n"
+              "  -h, --help                 show this help\n"),
+       {{"recording", 0, true},
+        {"json", 0, false},
+        {"window", 0, true},
+        {"rolling", 0, true},
+        {"zero-minutes", 0, true},
+        HELP},
+       RunNights},
   };
   return commands;
 }
@@ -244,7 +310,9 @@ int RunCli(const std::vector<std::string>& args, CliEnv& env) {
       env.out << CliTr(command.help);
       return CLI_OK;
     }
-    if (command.run != RunExport && command.run != RunReport && !options.positional.empty())
+    const bool takesFile = command.run == RunExport || command.run == RunReport || command.run == RunSummary ||
+                           command.run == RunEvents || command.run == RunNights;
+    if (!takesFile && !options.positional.empty())
       return Usage(env, command.name, CliTrF("unexpected argument '%s'", options.positional[0].c_str()));
     return command.run(options, env);
   }

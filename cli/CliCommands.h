@@ -13,6 +13,9 @@ int RunDownload(const Options& options, CliEnv& env);
 int RunLive(const Options& options, CliEnv& env);
 int RunExport(const Options& options, CliEnv& env);
 int RunReport(const Options& options, CliEnv& env);
+int RunSummary(const Options& options, CliEnv& env);
+int RunEvents(const Options& options, CliEnv& env);
+int RunNights(const Options& options, CliEnv& env);
 
 // A usage error of a command: said with a pointer to its help.
 int Usage(CliEnv& env, const std::string& command, const std::string& text);

@@ -55,28 +55,6 @@ LocalTime LocalNow(CliEnv& env) {
   return {{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday}, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
-// Lines of "Label:  value", the values in one column.
-class Table {
- public:
-  void Add(const std::string& label, const std::string& value) { m_rows.push_back({label, value}); }
-  void Print(std::ostream& out) const {
-    size_t width = 0;
-    for (const auto& row : m_rows) width = std::max(width, Characters(row.first));
-    for (const auto& row : m_rows)
-      out << row.first << ':' << std::string(width - Characters(row.first) + 2, ' ') << row.second << '\n';
-  }
-
- private:
-  // Labels in other languages hold letters of more than one byte (UTF-8).
-  static size_t Characters(const std::string& text) {
-    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-  }
-
- public:
- private:
-  std::vector<std::pair<std::string, std::string>> m_rows;
-};
-
 }  // namespace
 
 int RunStatus(const Options& options, CliEnv& env) {

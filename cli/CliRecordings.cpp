@@ -15,6 +15,7 @@
 #include "recordings/LiveRecording.h"
 #include "recordings/LoggerDownload.h"
 #include "session/DownloadFlow.h"
+#include "water/WaterText.h"
 
 namespace cli {
 
@@ -356,6 +357,7 @@ int RunReport(const Options& options, CliEnv& env) {
   }
   const Storage& rec = read.recordings[index];
   report.smoothed = rec.IsFiltered();
+  report.summary = water::ReportSummaryLines(rec, report.english);
   const std::string pdf = ReportPdf(rec, report);
   SafeFileWriter file(out);
   if (!pdf.empty()) file.Write(pdf);

@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
@@ -296,6 +299,24 @@ std::string JsonString(const std::string& text) {
     }
   }
   return out + "\"";
+}
+
+std::string JsonNumber(double v) {
+  if (!std::isfinite(v)) return "null";
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+void Table::Print(std::ostream& out) const {
+  // Labels in other languages hold letters of more than one byte (UTF-8).
+  const auto characters = [](const std::string& text) {
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+  };
+  size_t width = 0;
+  for (const auto& row : m_rows) width = std::max(width, characters(row.first));
+  for (const auto& row : m_rows)
+    out << row.first << ':' << std::string(width - characters(row.first) + 2, ' ') << row.second << '\n';
 }
 
 }  // namespace cli

@@ -2,6 +2,7 @@
 // its failures become messages and exit codes, and the output files.
 #pragma once
 
+#include <iosfwd>
 #include <map>
 #include <string>
 #include <vector>
@@ -82,5 +83,17 @@ int WriteCsvFiles(CliEnv& env, const std::vector<Storage>& recordings, const std
 
 // A JSON string literal.
 std::string JsonString(const std::string& text);
+// A JSON number in the shortest form that reads back the same; null for NaN or an infinity.
+std::string JsonNumber(double v);
+
+// Lines of "Label:  value", the values in one column.
+class Table {
+ public:
+  void Add(const std::string& label, const std::string& value) { m_rows.push_back({label, value}); }
+  void Print(std::ostream& out) const;
+
+ private:
+  std::vector<std::pair<std::string, std::string>> m_rows;
+};
 
 }  // namespace cli

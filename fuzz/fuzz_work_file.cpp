@@ -135,7 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(csv.ok);
   }
 
-  const FileWriteResult written = WriteWorkFile(out, first.recordings);
+  // The extension block goes back as it came.
+  const FileWriteResult written = WriteWorkFile(out, first.recordings, first.extension);
   // A text that only fits unescaped (a control character, "\u" as it stands) may grow past
   // the format's limit; the save is then refused, and must not be refused otherwise.
   FUZZ_CHECK(written.ok == fits);
@@ -145,6 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(second.ok);
   FUZZ_CHECK(second.version == 2);
   FUZZ_CHECK(second.recordings.size() == first.recordings.size());
+  FUZZ_CHECK(second.extension == first.extension);
   for (size_t r = 0; r < first.recordings.size(); ++r) {
     const Storage& a = first.recordings[r];
     const Storage& b = second.recordings[r];

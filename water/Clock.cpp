@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "exchange/SpreadsheetExport.h"
+
 namespace water {
 
 namespace {
@@ -31,29 +33,6 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
   y = static_cast<int>(yoe + era * 400 + (m <= 2));
 }
 
-// Up to `most` digits at s[at]; false when there is none.
-bool ReadNumber(const std::string& s, size_t& at, int most, int& v) {
-  v = 0;
-  int n = 0;
-  while (at < s.size() && n < most && s[at] >= '0' && s[at] <= '9') {
-    v = v * 10 + (s[at++] - '0');
-    ++n;
-  }
-  return n > 0;
-}
-
-bool Expect(const std::string& s, size_t& at, char c) {
-  if (at >= s.size() || s[at] != c) return false;
-  ++at;
-  return true;
-}
-
-int DaysInMonth(int y, int m) {
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  return m == 2 && leap ? 29 : days[m - 1];
-}
-
 }  // namespace
 
 int64_t CivilSeconds(const ClockTime& t) {
@@ -76,17 +55,9 @@ ClockTime ClockFromCivil(int64_t seconds) {
 }
 
 bool StartClock(const Storage& rec, ClockTime& start) {
-  const std::string& s = rec.GetDateTime();
-  size_t at = 0;
-  ClockTime t;
-  const bool read = ReadNumber(s, at, 2, t.day) && Expect(s, at, '/') && ReadNumber(s, at, 2, t.month) &&
-                    Expect(s, at, '/') && ReadNumber(s, at, 4, t.year) && Expect(s, at, ' ') &&
-                    ReadNumber(s, at, 2, t.hour) && Expect(s, at, ':') && ReadNumber(s, at, 2, t.minute) &&
-                    Expect(s, at, ':') && ReadNumber(s, at, 2, t.second) && at == s.size();
-  if (!read || t.month < 1 || t.month > 12 || t.day < 1 || t.day > DaysInMonth(t.year, t.month) || t.hour > 23 ||
-      t.minute > 59 || t.second > 59)
-    return false;
-  start = t;
+  int64_t seconds;
+  if (!ParseRecordingStart(rec.GetDateTime(), seconds)) return false;
+  start = ClockFromCivil(seconds);
   return true;
 }
 

@@ -9,22 +9,24 @@ namespace {
 
 constexpr double DAY = 86400;
 
-// Runs of samples meeting a condition, in order: first and last sample.
-template <typename Pred>
-std::vector<std::pair<int, int>> Runs(const std::vector<float>& flow, Pred pred) {
-  std::vector<std::pair<int, int>> runs;
+// Runs of samples of flow exactly zero and of flow above zero, in order: first and last
+// sample. One pass for both: a week is checked while the user waits.
+void ZeroAndFlowRuns(const std::vector<float>& flow, std::vector<std::pair<int, int>>& zero,
+                     std::vector<std::pair<int, int>>& flowing) {
   const int n = static_cast<int>(flow.size());
+  const float* q = flow.data();
   for (int i = 0; i < n;) {
-    if (!pred(flow[static_cast<size_t>(i)])) {
-      ++i;
-      continue;
-    }
+    const float v = q[i];
     int j = i;
-    while (j + 1 < n && pred(flow[static_cast<size_t>(j + 1)])) ++j;
-    runs.emplace_back(i, j);
+    if (v == 0) {
+      while (j + 1 < n && q[j + 1] == 0) ++j;
+      zero.emplace_back(i, j);
+    } else if (v > 0) {
+      while (j + 1 < n && q[j + 1] > 0) ++j;
+      flowing.emplace_back(i, j);
+    }
     i = j + 1;
   }
-  return runs;
 }
 
 // The night windows the recording touches, with their figures.
@@ -40,7 +42,12 @@ void FindNights(const Storage& rec, const NightSettings& settings, NightReport& 
   const double windowStart = settings.windowStart * 60.0;
   double windowLength = (settings.windowEnd - settings.windowStart) * 60.0;
   if (windowLength <= 0) windowLength += DAY;
-  const auto rolling = static_cast<int>(std::max<long long>(1, std::llround(settings.rollingMinutes * 60.0 / dt)));
+  // Times from a damaged file (no number, or ages away) hold no nights to look for.
+  constexpr double FAR = 1e11;
+  if (!(std::fabs(time.front()) < FAR && std::fabs(time.back()) < FAR)) return;
+  // A rolling mean longer than the recording fits no window (and its count no int).
+  const double samples = settings.rollingMinutes * 60.0 / dt;
+  const int rolling = samples >= n ? n + 1 : std::max(1, static_cast<int>(std::lround(samples)));
   const auto firstDay = static_cast<int64_t>(std::floor((startCivil + time.front() - DAY) / DAY));
   const auto lastDay = static_cast<int64_t>(std::floor((startCivil + time.back()) / DAY));
   for (int64_t day = firstDay; day <= lastDay; ++day) {
@@ -58,7 +65,7 @@ void FindNights(const Storage& rec, const NightSettings& settings, NightReport& 
     night.from = from;
     night.to = to;
     // A sample more or less at the edges is the times' rounding, not a gap.
-    night.complete = count + 1 >= std::llround(windowLength / dt);
+    night.complete = count + 1.5 >= windowLength / dt;
     double sum = 0;
     for (int i = i0; i < i0 + rolling; ++i) sum += flow[static_cast<size_t>(i)];
     double best = sum;
@@ -91,8 +98,8 @@ void CheckLeak(const Storage& rec, const NightSettings& settings, NightReport& r
   const int n = rec.GetSampleCount();
   if (n == 0 || dt <= 0) return;
   const double eps = dt * 1e-6;
-  const auto zeroRuns = Runs(flow, [](float q) { return q == 0; });
-  const auto flowRuns = Runs(flow, [](float q) { return q > 0; });
+  std::vector<std::pair<int, int>> zeroRuns, flowRuns;
+  ZeroAndFlowRuns(flow, zeroRuns, flowRuns);
   for (const auto& [a, b] : zeroRuns) {
     const double minutes = (b - a + 1) * dt / 60;
     if (minutes > report.longestZeroMinutes) {
@@ -104,8 +111,10 @@ void CheckLeak(const Storage& rec, const NightSettings& settings, NightReport& r
     if (report.runFirst >= 0 && b - a <= report.runLast - report.runFirst) continue;
     report.runFirst = a;
     report.runLast = b;
-    report.runMinutes = (b - a + 1) * dt / 60;
-    const auto low = std::min_element(flow.begin() + a, flow.begin() + b + 1);
+  }
+  if (report.runFirst >= 0) {
+    report.runMinutes = (report.runLast - report.runFirst + 1) * dt / 60;
+    const auto low = std::min_element(flow.begin() + report.runFirst, flow.begin() + report.runLast + 1);
     const auto at = static_cast<int>(low - flow.begin());
     report.runMinFlow = At{*low, time[static_cast<size_t>(at)], at};
   }
@@ -113,17 +122,18 @@ void CheckLeak(const Storage& rec, const NightSettings& settings, NightReport& r
   const double need = settings.zeroStretchMinutes * 60.0;
   report.judged = total + eps >= DAY;
   if (!report.judged) return;
-  // A 24-hour window starting at w holds `need` of the stretch [s, e) when w lies in
-  // [s + need - DAY, e - need]. The windows' starts run over [0, total - DAY]; any start no
-  // stretch covers is a day without its zero stretch.
+  // The 24 hours starting at w touch the stretch [s, e) when w lies in (s - DAY, e): a
+  // stretch at the same hour every night clears every day, though a day cut anywhere may
+  // hold only part of it. The windows' starts run over [0, total - DAY]; any start no stretch
+  // covers begins 24 hours without one.
   const double lastStart = total - DAY;
   double covered = -1;  // window starts up to here are cleared; none yet
   for (const auto& [a, b] : zeroRuns) {
     if (covered + eps >= lastStart) break;
     const double s = a * dt, e = (b + 1) * dt;
     if (e - s + eps < need) continue;
-    if (s + need - DAY > std::max(covered, 0.0) + eps) break;  // the starts between are not cleared
-    covered = std::max(covered, e - need);
+    if (s - DAY > std::max(covered, 0.0) + eps) break;  // the starts between are not cleared
+    covered = std::max(covered, e);
   }
   report.neverZero = covered + eps < lastStart;
 }

@@ -1,7 +1,9 @@
 // Night flow and the leak check. For each night the lowest rolling mean of flow inside a
 // night window and the minutes of exact zero flow there; over enough nights a percentile of
-// the nightly values. "Never zero": somewhere in the recording 24 hours pass without a
-// stretch of zero flow of the set length, the sign of a leak or a running cistern.
+// the nightly values. "Never zero": somewhere in the recording 24 hours pass without any
+// part of a stretch of zero flow of the set length (the time between two such stretches, or
+// from the start to the first or from the last to the end, is longer than a day): the sign of
+// a leak or a running cistern.
 #pragma once
 
 #include <vector>
@@ -31,10 +33,10 @@ struct Night {
 struct NightReport {
   bool clockKnown = false;            // without a start clock there are no nights, only the leak check
   std::vector<Night> nights;          // windows holding at least one whole rolling mean
-  double percentileValue = NO_VALUE;  // over `nights` when there are enough of them
+  double percentileValue = NO_VALUE;  // over the complete nights, when there are enough of them
 
   bool judged = false;     // the recording lasts at least 24 hours
-  bool neverZero = false;  // some 24 hours hold no zero stretch of N minutes
+  bool neverZero = false;  // some 24 hours touch no zero stretch of N minutes
   double longestZeroMinutes = 0;
   At longestZeroStart;  // first sample of the longest zero stretch
   // The longest run of samples with flow above zero: its first and last sample, length,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace water {
 
@@ -78,22 +79,75 @@ bool SamplesBetween(const Storage& rec, double start, double end, int& first, in
 
 }  // namespace
 
+namespace {
+
+// The first sample with flow[i] > threshold >= flow[i - 1] (or flow[i - 1] no number), from `from` on.
+int FirstRise(const float* flow, int from, int to, double threshold) {
+  for (int i = std::max(from, 1); i < to; ++i)
+    if (flow[i] > threshold && !(flow[i - 1] > threshold)) return i;
+  return -1;
+}
+
+// The first sample of [from, to) equal to v; -1 when there is none (v no number).
+int Find(const float* v, int from, int to, float value) {
+  for (int i = from; i < to; ++i)
+    if (v[i] == value) return i;
+  return -1;
+}
+
+}  // namespace
+
 SpanReduction SpanReduction::Of(const float* flow, const float* pressure, int from, int to, double threshold) {
+  // A week is summed while a cursor moves: chunks with independent lanes keep the processor
+  // busy, and an extreme's position is looked up only in a chunk that holds a new one.
+  constexpr int CHUNK = 1024, LANES = 4;
+  constexpr float INF = std::numeric_limits<float>::infinity();
   SpanReduction r;
-  for (int i = from; i < to; ++i) {
-    const float q = flow[i], p = pressure[i];
-    r.flowSum += q;
-    r.pressureSum += p;
-    if (!std::isnan(q)) {
-      TakeMin(r.flowMin, r.flowMinAt, q, i);
-      TakeMax(r.flowMax, r.flowMaxAt, q, i);
+  for (int c = from; c < to; c += CHUNK) {
+    const int e = std::min(to, c + CHUNK);
+    double fs[LANES] = {}, ps[LANES] = {};
+    float fmin[LANES], fmax[LANES], pmin[LANES], pmax[LANES];
+    std::fill_n(fmin, LANES, INF);
+    std::fill_n(pmin, LANES, INF);
+    std::fill_n(fmax, LANES, -INF);
+    std::fill_n(pmax, LANES, -INF);
+    int i = c;
+    for (; i + LANES <= e; i += LANES)
+      for (int l = 0; l < LANES; ++l) {
+        const float q = flow[i + l], p = pressure[i + l];
+        fs[l] += q;
+        ps[l] += p;
+        fmin[l] = q < fmin[l] ? q : fmin[l];  // no number compares false: left out
+        fmax[l] = q > fmax[l] ? q : fmax[l];
+        pmin[l] = p < pmin[l] ? p : pmin[l];
+        pmax[l] = p > pmax[l] ? p : pmax[l];
+      }
+    for (; i < e; ++i) {
+      const float q = flow[i], p = pressure[i];
+      fs[0] += q;
+      ps[0] += p;
+      fmin[0] = q < fmin[0] ? q : fmin[0];
+      fmax[0] = q > fmax[0] ? q : fmax[0];
+      pmin[0] = p < pmin[0] ? p : pmin[0];
+      pmax[0] = p > pmax[0] ? p : pmax[0];
     }
-    if (!std::isnan(p)) {
-      TakeMin(r.pressureMin, r.pressureMinAt, p, i);
-      TakeMax(r.pressureMax, r.pressureMaxAt, p, i);
-    }
-    if (r.rise < 0 && i > 0 && q > threshold && !(flow[i - 1] > threshold)) r.rise = i;
+    r.flowSum += (fs[0] + fs[1]) + (fs[2] + fs[3]);
+    r.pressureSum += (ps[0] + ps[1]) + (ps[2] + ps[3]);
+    const auto merge = [&](const float* lanes, const float* v, bool less, float& best, int& at) {
+      float m = lanes[0];
+      for (int l = 1; l < LANES; ++l) m = (less ? lanes[l] < m : lanes[l] > m) ? lanes[l] : m;
+      if (at >= 0 && !(less ? m < best : m > best)) return;
+      if (const int k = Find(v, c, e, m); k >= 0) {
+        best = m;
+        at = k;
+      }
+    };
+    merge(fmin, flow, true, r.flowMin, r.flowMinAt);
+    merge(fmax, flow, false, r.flowMax, r.flowMaxAt);
+    merge(pmin, pressure, true, r.pressureMin, r.pressureMinAt);
+    merge(pmax, pressure, false, r.pressureMax, r.pressureMaxAt);
   }
+  r.rise = FirstRise(flow, from, to, threshold);
   return r;
 }
 

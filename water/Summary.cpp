@@ -1,5 +1,7 @@
 #include "Summary.h"
 
+#include <cstdint>
+
 #include "Span.h"
 
 namespace water {
@@ -25,14 +27,30 @@ RecordingSummary Summarize(const Storage& rec) {
     ClockAt(rec, s.start, s.startClock);
     ClockAt(rec, s.end, s.endClock);
   }
+  // Branch-free lanes: the flow changes sign too often for a predictor over a week.
+  constexpr size_t LANES = 4;
+  double flowingSums[LANES] = {};
+  int64_t flowingCounts[LANES] = {}, zeroCounts[LANES] = {};
+  const std::vector<float>& flow = rec.GetFlow();
+  size_t i = 0;
+  for (; i + LANES <= flow.size(); i += LANES)
+    for (size_t l = 0; l < LANES; ++l) {
+      const float q = flow[i + l];
+      flowingSums[l] += q > 0 ? q : 0.0f;
+      flowingCounts[l] += q > 0;
+      zeroCounts[l] += q == 0;
+    }
+  for (; i < flow.size(); ++i) {
+    flowingSums[0] += flow[i] > 0 ? flow[i] : 0.0f;
+    flowingCounts[0] += flow[i] > 0;
+    zeroCounts[0] += flow[i] == 0;
+  }
   double flowingSum = 0;
   int64_t flowing = 0, zero = 0;
-  for (const float q : rec.GetFlow()) {
-    if (q > 0) {
-      flowingSum += q;
-      ++flowing;
-    }
-    zero += q == 0;
+  for (size_t l = 0; l < LANES; ++l) {
+    flowingSum += flowingSums[l];
+    flowing += flowingCounts[l];
+    zero += zeroCounts[l];
   }
   if (flowing > 0) s.meanFlowWhileFlowing = flowingSum / static_cast<double>(flowing);
   s.zeroShare = static_cast<double>(zero) / s.samples;

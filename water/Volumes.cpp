@@ -45,7 +45,7 @@ std::vector<VolumeBin> Bins(const Storage& rec, double base, double size, bool c
       const double edge = static_cast<double>(bin + 1) * size - base;
       double until = std::min(b, edge);
       if (until <= a) until = b;  // no edge to be found within the step's rounding
-      const double q = qa + (qb - qa) * (until - a) / dt;
+      const double q = qa + (qb - qa) * (until - a) / (b - a);
       into->volume += (qa + q) / 2 * (until - a) / 60;
       into->to = until;
       if (until >= b) break;

@@ -1,6 +1,7 @@
 // The plot assembly: the ten layers, the three views, loading a recording and the units.
 #include <wx/stattext.h>
 
+#include "analysis/WaterViews.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/ToggleLook.h"
@@ -66,7 +67,8 @@ void MainFrame::CreatePlotLayers() {
 }
 
 void MainFrame::RebuildPlotLayers() {
-  for (int key = 0; key <= 5; ++key) m_plot->RemoveLayer(key);
+  m_plot->RemoveAllLayers();
+  m_water->InsertFirstLayers();
   for (mpLayer* axis :
        std::initializer_list<mpLayer*>{m_timeAxis.get(), m_flowAxis.get(), m_volumeAxis.get(), m_pressureAxis.get()})
     axis->SetTicks(!m_showGrid);
@@ -95,6 +97,7 @@ void MainFrame::RebuildPlotLayers() {
     m_plot->InsertLayer(m_pressureSeries.get());
     m_plot->InsertLayer(m_legend.get());
   }
+  m_water->InsertLastLayers();
 }
 
 void MainFrame::ApplyUnitLabels(int index) {

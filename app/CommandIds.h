@@ -48,6 +48,14 @@ enum CommandId : int {
   ID_MANUAL = 59,
   ID_PRINT_REPORT = 60,
   ID_SAVE_REPORT = 61,
+  // The "Auswertung" menu (analysis/WaterViews).
+  ID_WATER_SPAN_PANEL = 300,
+  ID_WATER_EVENTS = 301,
+  ID_WATER_NIGHTS = 302,
+  ID_WATER_VOLUMES = 303,
+  ID_WATER_PRESSURE = 304,
+  ID_WATER_COMPARE = 305,
+  ID_WATER_COMPARE_END = 306,
 };
 
 constexpr double PROGRAM_VERSION = 4.5;

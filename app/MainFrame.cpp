@@ -1,6 +1,7 @@
 // Building the main window: menus, controls, layout and the start-up state.
 #include "app/MainFrame.h"
 
+#include "analysis/WaterViews.h"
 #include "app/Accessible.h"
 #include "app/CommandIds.h"
 #include "app/GaugeColours.h"
@@ -110,6 +111,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
   SetName("frame");
   Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
   LoadSettings(std::string(m_settingsDirectory.utf8_str()));
+  m_water = std::make_unique<WaterViews>(*this);
   BuildMenuBar();
   BuildControls();
   InstallDropTargets();
@@ -128,7 +130,7 @@ MainFrame::~MainFrame() {
   m_statusTimer.Stop();
   m_liveTimer.Stop();
   // The layers die with this object, before the plot window (a child) does.
-  for (int key = 0; key <= 5; ++key) m_plot->RemoveLayer(key);
+  m_plot->RemoveAllLayers();
   SaveSettings(std::string(m_settingsDirectory.utf8_str()));
 }
 
@@ -187,6 +189,7 @@ void MainFrame::BuildMenuBar() {
   bar->Append(file, Tr("&Datei"));
   bar->Append(plot, Tr("D&iagramm"));
   bar->Append(data, Tr("Da&ten"));
+  bar->Append(m_water->BuildMenu(), Tr("&Auswertung"));
   bar->Append(help, Tr("&Help"));
   SetMenuBar(bar);
   for (int id : {ID_EXPORT_CSV, ID_PRINT_REPORT, ID_SAVE_REPORT}) bar->Enable(id, false);
@@ -365,7 +368,12 @@ void MainFrame::BuildControls() {
   status->Add(m_statusText, 0, wxEXPAND | wxALL, 3);
   right->Add(status, 0, wxEXPAND | wxALL, 10);
 
-  p->SetSizer(columns);
+  // The span panel (hidden until asked for) runs under both columns: compared recordings
+  // stand side by side in it.
+  auto* rows = new SumMinBoxSizer(wxVERTICAL);
+  rows->Add(columns, 1, wxEXPAND);
+  rows->Add(m_water->CreateSpanPanel(p), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
+  p->SetSizer(rows);
   MakeAccessible();
   auto* frameSizer = new wxBoxSizer(wxVERTICAL);
   frameSizer->Add(p, 1, wxEXPAND);

@@ -188,6 +188,11 @@ class MainFrame : public wxFrame {
   // Prints the report of the recording shown with `printer`, its print dialog shown.
   bool PrintReport(class wxPrinterBase& printer);
 
+  // --- water analysis (analysis/WaterViews, analysis/MainFrameWater.cpp) ---
+  std::unique_ptr<class WaterViews> m_water;
+  void OnWaterCommand(wxCommandEvent& event);
+  void OnSpan(wxCommandEvent& event);
+
   // --- state other parts of the window work with ---
   // The one owner of the recordings, the one on show, the saved flag and the work file.
   RecordingSet m_recordings;

@@ -1,4 +1,5 @@
 // The main window's command table and the commands of the shell itself.
+#include "analysis/WaterViews.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/SettingsFile.h"
@@ -6,6 +7,7 @@
 #include "i18n/Tr.h"
 #include "plot/MeasureEvent.h"
 #include "session/LoggerSession.h"
+#include "plot/SpanEvent.h"
 #include "settings/SettingsDialog.h"
 
 #include <wx/dataview.h>
@@ -59,6 +61,15 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
   EVT_BUTTON(ID_MEASURE_FLOW, MainFrame::OnMeasureFlow)
   EVT_BUTTON(ID_MEASURE_PRESSURE, MainFrame::OnMeasurePressure)
   EVT_BUTTON(ID_GRID, MainFrame::OnGrid)
+  // water analysis
+  EVT_MENU(ID_WATER_SPAN_PANEL, MainFrame::OnWaterCommand)
+  EVT_MENU(ID_WATER_EVENTS, MainFrame::OnWaterCommand)
+  EVT_MENU(ID_WATER_NIGHTS, MainFrame::OnWaterCommand)
+  EVT_MENU(ID_WATER_VOLUMES, MainFrame::OnWaterCommand)
+  EVT_MENU(ID_WATER_PRESSURE, MainFrame::OnWaterCommand)
+  EVT_MENU(ID_WATER_COMPARE, MainFrame::OnWaterCommand)
+  EVT_MENU(ID_WATER_COMPARE_END, MainFrame::OnWaterCommand)
+  EVT_COMMAND(wxID_ANY, SpanEvent, MainFrame::OnSpan)
   EVT_BUTTON(ID_POINTS, MainFrame::OnPoints)
   EVT_COMMAND(wxID_ANY, MeasureEvent, MainFrame::OnMeasure)
   // printing and image export
@@ -79,7 +90,7 @@ void MainFrame::OnQuit(wxCommandEvent&) { Close(); }
 
 void MainFrame::OnClose(wxCloseEvent& event) {
   int answer = wxID_NONE;
-  if (m_recordings.HasUnsavedRecordings() && event.CanVeto()) {
+  if ((m_recordings.HasUnsavedRecordings() || m_water->HasUnsavedNotes()) && event.CanVeto()) {
     answer = wxMessageBox(Tr("Do you wish to save data before closing?"), Tr("Before you close"),
                           wxYES_NO | wxCANCEL | wxICON_INFORMATION, this);
     // Yes saves first (asking for a name when there is no work file); the window closes only

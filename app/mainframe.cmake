@@ -15,6 +15,10 @@ add_library(vrx_mainframe STATIC
   ${CMAKE_SOURCE_DIR}/analysis/MainFrameFilter.cpp
   ${CMAKE_SOURCE_DIR}/analysis/MainFrameStyles.cpp
   ${CMAKE_SOURCE_DIR}/analysis/MainFrameMeasure.cpp
+  ${CMAKE_SOURCE_DIR}/analysis/MainFrameWater.cpp
+  ${CMAKE_SOURCE_DIR}/analysis/WaterViews.cpp
+  ${CMAKE_SOURCE_DIR}/analysis/WaterDialogs.cpp
+  ${CMAKE_SOURCE_DIR}/analysis/WaterTables.cpp
   ${CMAKE_SOURCE_DIR}/live/MainFrameLive.cpp
   ${CMAKE_SOURCE_DIR}/print/MainFramePrint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wxVellButton.cpp
@@ -29,7 +33,7 @@ add_library(vrx_mainframe STATIC
 target_include_directories(vrx_mainframe PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(vrx_mainframe PUBLIC
   vrx_wx vrx_device vrx_settingsfile vrx_recordings vrx_exchange vrx_plot vrx_live_controls
-  vrx_resources vrx_tips vrx_settings_dialog vrx_print vrx_analysis vrx_accessible vrx_session PkgConfig::GTK3)
+  vrx_resources vrx_tips vrx_settings_dialog vrx_print vrx_analysis vrx_water vrx_accessible vrx_session PkgConfig::GTK3)
 
 add_executable(vrx ${CMAKE_CURRENT_LIST_DIR}/Application.cpp ${CMAKE_CURRENT_LIST_DIR}/CommandLine.cpp
                    ${CMAKE_CURRENT_LIST_DIR}/Termination.cpp)

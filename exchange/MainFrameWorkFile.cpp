@@ -6,6 +6,7 @@
 
 #include "app/FileDialog.h"
 #include "app/MainFrame.h"
+#include "analysis/WaterViews.h"
 #include "app/StatusConfirmation.h"
 #include "device/LoggerInfo.h"
 #include "exchange/DialogPath.h"
@@ -32,6 +33,7 @@ bool MainFrame::ReadWorkFile(const wxString& path) {
   if (!result.recordings.empty())
     RememberUnits(result.recordings.back().GetFlowUnitLitres(), result.recordings.back().GetPressureUnit());
   if (!m_recordings.Replace(std::move(result.recordings), std::string(path.utf8_str()), true)) return false;
+  m_water->RestoreFrom(result.extension);  // the labels and settings the file keeps, else none
   RememberRecentFile(path);
   return true;
 }
@@ -58,13 +60,14 @@ bool MainFrame::OnSaveWorkFileAs() {
 }
 
 bool MainFrame::WriteWorkFile(const wxString& path) {
-  const FileWriteResult result = ::WriteWorkFile(DialogPathBytes(path), m_recordings.Records());
+  const FileWriteResult result = ::WriteWorkFile(DialogPathBytes(path), m_recordings.Records(), m_water->Extension());
   if (!result.ok) {
     wxLogError("%s", wxString::FromUTF8(result.message));
     return false;
   }
   m_recordings.MarkSaved(std::string(path.utf8_str()));
   DropKeptJournals();  // their recordings are in the file now
+  m_water->MarkNotesSaved();
   RememberRecentFile(path);
   ConfirmInStatusLine(this, wxString::Format(Tr("Gespeichert: %s"), wxFileName(path).GetFullName()));
   return true;

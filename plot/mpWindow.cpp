@@ -208,6 +208,7 @@ void mpWindow::DrawBackground(wxDC& dc) {
 
 void mpWindow::DrawOverlays(wxDC& dc) {
   for (const auto& [key, layer] : m_layers) layer->PlotOverlay(dc, *this);
+  DrawGestures(dc);
 }
 
 void mpWindow::RenderLayers(wxDC& dc) {
@@ -378,13 +379,17 @@ void mpWindow::ShowPopupMenu(int x, int y) { PopupMenu(&m_popmenu, x, y); }
 
 void mpWindow::OnMouseLeftDown(wxMouseEvent& event) {
   SetFocus();  // for the keys
+  if (GestureLeftDown(event)) return;
   m_markX = event.GetX();
   m_markY = event.GetY();
   if (m_measureFlow || m_measurePressure) MeasureAtColumn(m_markX);
   event.Skip();
 }
 
-void mpWindow::OnMouseLeftRelease(wxMouseEvent& event) { event.Skip(); }
+void mpWindow::OnMouseLeftRelease(wxMouseEvent& event) {
+  if (GestureLeftUp(event)) return;
+  event.Skip();
+}
 
 void mpWindow::OnMouseMove(wxMouseEvent& event) {
   if (!m_mouseNavigation) {
@@ -401,6 +406,7 @@ void mpWindow::OnMouseMove(wxMouseEvent& event) {
     UpdateView();
   }
   if (event.LeftIsDown()) {
+    if (GestureMove(event)) return;
     // The legend follows the pointer; while measuring, so does the cross-hair.
     m_legendX -= m_markX - event.GetX();
     m_legendY -= m_markY - event.GetY();
@@ -465,6 +471,12 @@ void mpWindow::OnChar(wxKeyEvent& event) {
     case WXK_SUBTRACT:
     case WXK_NUMPAD_SUBTRACT:
       ZoomOutStep();
+      break;
+    case WXK_ESCAPE:
+      if (m_hasSpan)
+        ClearSpan();
+      else
+        event.Skip();
       break;
     default:
       event.Skip();

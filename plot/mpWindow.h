@@ -8,6 +8,7 @@
 #include <wx/menu.h>
 #include <wx/scrolwin.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -91,6 +92,23 @@ class mpWindow : public wxScrolledWindow, protected plotcore::ViewState {
   void SetPxPerUnit(double x, double y, double y2);
   void SetCentre(double x, double y, double y2);
   void SetMouseNavigation(bool on) { m_mouseNavigation = on; }
+
+  // Two cursors bounding a span of x (plot/mpGestures.cpp). Shift with a left drag sets it,
+  // Shift with a drag that starts on a cursor moves that cursor, Escape clears it; every
+  // change reaches the parent as a SpanEvent. Ctrl with a left drag zooms to the box drawn.
+  // Without those keys the left button does what it did (measuring, moving the legend).
+  bool HasSpan() const { return m_hasSpan; }
+  double GetSpanFrom() const { return std::min(m_spanA, m_spanB); }
+  double GetSpanTo() const { return std::max(m_spanA, m_spanB); }
+  void SetSpan(double from, double to);
+  void ClearSpan();
+  // Shows x from..to across the plot area; the y scales stay.
+  void ZoomToX(double from, double to);
+  // Shows what lies in a box of window pixels (counted from the top-left corner) across the
+  // plot area, on both y scales.
+  void ZoomToBox(const wxRect& box);
+  // Removes every layer (the window owns none of them).
+  void RemoveAllLayers();
   void SetDoubleBuffer(bool on) { m_doubleBuffer = on; }
 
  protected:
@@ -123,6 +141,14 @@ class mpWindow : public wxScrolledWindow, protected plotcore::ViewState {
   void DrawPicture(wxDC& dc);
   void DrawOverlays(wxDC& dc);
   void DrawFocusFrame(wxDC& dc);
+  // The span and the zoom box being drawn; the gestures take the left button while Shift or
+  // Ctrl is held and report whether they did.
+  void DrawGestures(wxDC& dc);
+  bool GestureLeftDown(const wxMouseEvent& event);
+  bool GestureMove(const wxMouseEvent& event);
+  bool GestureLeftUp(const wxMouseEvent& event);
+  void SendSpanEvent();
+  double XAtColumn(int column) const;
 
   std::map<int, mpLayer*> m_layers;
   wxMenu m_popmenu;
@@ -147,6 +173,11 @@ class mpWindow : public wxScrolledWindow, protected plotcore::ViewState {
   double m_legendX = 0.0, m_legendY = 0.0;
   bool m_measureFlow = false;
   bool m_measurePressure = false;
+  enum class Gesture { None, Span, Box };
+  Gesture m_gesture = Gesture::None;
+  bool m_hasSpan = false;
+  double m_spanA = 0.0, m_spanB = 0.0;  // m_spanB is the cursor a span drag moves
+  wxPoint m_boxFrom, m_boxTo;
 
   wxDECLARE_DYNAMIC_CLASS_NO_COPY(mpWindow);
   wxDECLARE_EVENT_TABLE();

@@ -10,6 +10,7 @@
 #include "i18n/Tr.h"
 #include "plot/mpWindow.h"
 #include "print/ImageName.h"
+#include "water/WaterText.h"
 #include "print/MyPrintout.h"
 #include "print/PlotVector.h"
 #include "print/Report.h"
@@ -60,6 +61,7 @@ ReportOptions ReportOptionsFor(const Storage& rec, ReportPaper paper) {
   options.paper = paper;
   options.english = CatalogueLanguage([](const char* name) { return std::getenv(name); }, {"en"}) == "en";
   options.smoothed = rec.IsFiltered();
+  options.summary = water::ReportSummaryLines(rec, options.english);  // as vrx-cli's report has it
   return options;
 }
 

@@ -3,6 +3,7 @@
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
+#include "analysis/WaterViews.h"
 #include "app/MainFrame.h"
 #include "i18n/Tr.h"
 
@@ -20,18 +21,19 @@ void MainFrame::OnRecordingsChanged(unsigned changes) {
   else if (changes & C::TEXTS)
     LoadShownTexts();  // no sample changed: the curves stay
   if (changes & (C::ROWS | C::SAVED)) UpdateTitle();
+  m_water->OnRecordingsChanged(changes);
 }
 
 void MainFrame::UpdateTitle() {
   const wxString path = WorkFilePath();
   wxString title = path.empty() ? m_baseTitle : wxFileName(path).GetFullName();
   // Recordings no work file holds are marked, as desktop programs mark unsaved documents.
-  if (m_recordings.HasUnsavedRecordings()) title += " *";
+  if (m_recordings.HasUnsavedRecordings() || m_water->HasUnsavedNotes()) title += " *";
   if (GetTitle() != title) SetTitle(title);
 }
 
 bool MainFrame::ConfirmDropRecordings() {
-  if (!m_recordings.HasUnsavedRecordings()) return true;
+  if (!m_recordings.HasUnsavedRecordings() && !m_water->HasUnsavedNotes()) return true;
   const int answer = wxMessageBox(Tr("Die Messwerte sind noch nicht gespeichert.\nMöchten Sie sie vorher speichern?"),
                                   Tr("Nicht gespeicherte Messwerte"), wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
   if (answer == wxYES) return OnSaveWorkFile();  // a cancelled or failed save replaces nothing

@@ -3,6 +3,7 @@
 #include "MainFrameFixture.h"
 #include "app/TipsDialog.h"
 #include "plot/MeasureEvent.h"
+#include "plot/SpanEvent.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -40,7 +41,9 @@ TEST_F(MainFrameTest, EveryCommandIsRoutedAndNothingElse) {
   for (int id : std::initializer_list<int>{ID_QUIT, ID_OPEN, ID_SAVE, ID_SAVE_AS, ID_PRINT, ID_PRINT_PREVIEW, ID_PRINT_REPORT,
                  ID_SAVE_REPORT, ID_FILTER_SETTINGS,
                  ID_COLOUR_FLOW, ID_COLOUR_VOLUME, ID_COLOUR_PRESSURE, ID_WIDTH_FLOW, ID_WIDTH_VOLUME,
-                 ID_WIDTH_PRESSURE, ID_EXPORT_CSV, ID_SHOW_TIPS, ID_MANUAL, wxID_ABOUT, wxID_FILE1, wxID_UNDO})
+                 ID_WIDTH_PRESSURE, ID_EXPORT_CSV, ID_SHOW_TIPS, ID_MANUAL, wxID_ABOUT, wxID_FILE1, wxID_UNDO,
+                 ID_WATER_SPAN_PANEL, ID_WATER_EVENTS, ID_WATER_NIGHTS, ID_WATER_VOLUMES, ID_WATER_PRESSURE,
+                 ID_WATER_COMPARE, ID_WATER_COMPARE_END})
     expected.insert({wxEVT_MENU, id});
   for (int id : {ID_OPEN_BUTTON, ID_SAVE, ID_PRINT_BUTTON, ID_SAVE_IMAGE, ID_ZOOM_IN, ID_ZOOM_OUT, ID_ZOOM_FIT,
                  ID_MEASURE_FLOW, ID_MEASURE_PRESSURE, ID_GRID, ID_POINTS, ID_FILTER, ID_VIEW_FLOW, ID_VIEW_VOLUME,
@@ -52,6 +55,7 @@ TEST_F(MainFrameTest, EveryCommandIsRoutedAndNothingElse) {
   expected.insert({wxEVT_TIMER, STATUS_TIMER_ID});
   expected.insert({wxEVT_TIMER, LIVE_TIMER_ID});
   expected.insert({MeasureEvent, wxID_ANY});
+  expected.insert({SpanEvent, wxID_ANY});
   expected.insert({vrxEVT_TIPS_FLAG, wxID_ANY});
   EXPECT_EQ(TableReader::Entries(), expected);
 
@@ -74,7 +78,7 @@ TEST_F(MainFrameTest, EveryCommandIsRoutedAndNothingElse) {
       EXPECT_TRUE(routed.count({wxEVT_MENU, item->GetId()})) << item->GetItemLabelText();
     }
   }
-  EXPECT_EQ(items, 20);  // with Help > Manual, Daten > Undo and the report printed or saved
+  EXPECT_EQ(items, 27);  // with Help > Manual, Daten > Undo, the report printed or saved and the seven of Auswertung
   int buttons = 0;
   for (wxWindow* child : frame->m_panel->GetChildren()) {
     if (!dynamic_cast<wxButton*>(child) || child->GetId() == ID_VERSION_BADGE) continue;

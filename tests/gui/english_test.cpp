@@ -42,7 +42,7 @@ TEST_F(EnglishTest, MenusButtonsAndBoxesShowEnglish) {
   wxMenuBar* bar = frame->GetMenuBar();
   std::vector<wxString> menus;
   for (size_t i = 0; i < bar->GetMenuCount(); ++i) menus.push_back(bar->GetMenuLabelText(i));
-  EXPECT_EQ(menus, (std::vector<wxString>{"File", "Plot", "Data", "Help"}));
+  EXPECT_EQ(menus, (std::vector<wxString>{"File", "Plot", "Data", "Analysis", "Help"}));
   const std::vector<std::pair<int, wxString>> items = {{ID_OPEN, "Open Work..."},
                                                        {ID_SAVE, "Save Work"},
                                                        {ID_PRINT_PREVIEW, "Print Preview"},

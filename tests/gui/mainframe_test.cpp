@@ -103,11 +103,12 @@ TEST_F(MainFrameTest, InitialEnabledStates) {
 TEST_F(MainFrameTest, MenuBarLabelsAndHelp) {
   Open();
   wxMenuBar* bar = frame->GetMenuBar();
-  ASSERT_EQ(bar->GetMenuCount(), 4u);
+  ASSERT_EQ(bar->GetMenuCount(), 5u);
   EXPECT_EQ(bar->GetMenuLabelText(0), "Datei");
   EXPECT_EQ(bar->GetMenuLabelText(1), "Diagramm");
   EXPECT_EQ(bar->GetMenuLabelText(2), "Daten");
-  EXPECT_EQ(bar->GetMenuLabelText(3), "Help");
+  EXPECT_EQ(bar->GetMenuLabelText(3), "Auswertung");
+  EXPECT_EQ(bar->GetMenuLabelText(4), "Help");
   struct Item {
     int id;
     const char* label;

@@ -396,7 +396,15 @@ void WaterViews::OnRecordingsChanged(unsigned changes) {
     for (wxDialog* d : m_dialogs)
       if (auto* w = dynamic_cast<WaterDialog*>(d); w && w->IsShown()) w->Reload();
   }
+  // Only samples came (a live tick): a summary that costs more than a small part of the
+  // tick waits until it has been a while; a span's figures come from the index, cheaply.
+  const auto now = std::chrono::steady_clock::now();
+  if (changes == C::SAMPLES && !m_frame.m_plot->HasSpan() && m_panelCost > std::chrono::milliseconds(2) &&
+      now - m_panelRefreshed < std::chrono::seconds(10))
+    return;
   RefreshPanel();
+  m_panelRefreshed = std::chrono::steady_clock::now();
+  m_panelCost = m_panelRefreshed - now;
 }
 
 void WaterViews::RemapNotes() {

@@ -7,6 +7,7 @@
 #include <wx/colour.h>
 #include <wx/string.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -94,6 +95,10 @@ class WaterViews {
   MainFrame& Frame() const { return m_frame; }
 
  private:
+  // A live tick refreshes a summary (a pass over the whole recording) only while that is
+  // cheap; a long recording's is brought up to date every few seconds instead.
+  std::chrono::steady_clock::time_point m_panelRefreshed{};
+  std::chrono::steady_clock::duration m_panelCost{};
   struct Overlay;
   struct Indexed;
   void LoadOverlays();

@@ -48,6 +48,7 @@ enum CommandId : int {
   ID_MANUAL = 59,
   ID_PRINT_REPORT = 60,
   ID_SAVE_REPORT = 61,
+  ID_SAVE_CLASSIC = 62,
   // The "Auswertung" menu (analysis/WaterViews).
   ID_WATER_SPAN_PANEL = 300,
   ID_WATER_EVENTS = 301,

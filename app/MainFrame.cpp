@@ -145,6 +145,8 @@ void MainFrame::BuildMenuBar() {
   MenuItem(file, ID_SAVE, Tr("Vorgang &Speichern\tCtrl+S"), Tr("Den aktuellen Vorgang abspeichern"), PictureMenuSave);
   MenuItem(file, ID_SAVE_AS, Tr("Vorgang Speichern &als\tCtrl+Shift+S"), Tr("Den aktuellen Vorgang abspeichern"),
            PictureMenuSave);
+  MenuItem(file, ID_SAVE_CLASSIC, Tr("Kopie im &klassischen Format speichern…"),
+           Tr("Die Messungen ohne Auswertungsnotizen speichern, für ältere Programmversionen"), PictureMenuSave);
   file->AppendSeparator();
   MenuItem(file, ID_PRINT, Tr("Diagramm &Drucken\tCtrl+P"), Tr("Aktuelles Diagramm drucken"), PictureMenuPrint);
   MenuItem(file, ID_PRINT_PREVIEW, Tr("Drucken mit Vo&rschau"), Tr("Diagramm Vorschau und Druck"), PictureMenuPrint);

@@ -118,6 +118,9 @@ class MainFrame : public wxFrame {
   bool OnSaveWorkFile();
   void OnSaveWorkFileAs(wxCommandEvent& event);
   bool OnSaveWorkFileAs();
+  // A copy of the recordings as older versions read it (no analysis labels or settings); the
+  // work file the window is on, and whether it is saved, stay as they are.
+  void OnSaveClassicCopy(wxCommandEvent& event);
   bool ReadWorkFile(const wxString& path);
   bool WriteWorkFile(const wxString& path);
   void OnExportCsv(wxCommandEvent& event);

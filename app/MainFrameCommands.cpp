@@ -42,6 +42,7 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
   EVT_MENU(ID_SAVE, MainFrame::OnSaveWorkFile)
   EVT_BUTTON(ID_SAVE, MainFrame::OnSaveWorkFile)
   EVT_MENU(ID_SAVE_AS, MainFrame::OnSaveWorkFileAs)
+  EVT_MENU(ID_SAVE_CLASSIC, MainFrame::OnSaveClassicCopy)
   EVT_MENU(ID_EXPORT_CSV, MainFrame::OnExportCsv)
   EVT_BUTTON(ID_DOWNLOAD, MainFrame::OnDownload)
   // live reading

@@ -59,6 +59,21 @@ bool MainFrame::OnSaveWorkFileAs() {
   return WriteWorkFile(path);
 }
 
+void MainFrame::OnSaveClassicCopy(wxCommandEvent&) {
+  const wxString caption = Tr("Kopie im klassischen Format speichern");
+  const wxString chosen = ChooseFile(this, SettingsDirectory(), caption, wxEmptyString, Tr("VRX Dateien|*.kdl"),
+                                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  if (chosen.empty()) return;
+  const wxString path = chosen.Contains(".kdl") ? chosen : chosen + ".kdl";
+  if (!MayReplaceAddedName(this, chosen, path, caption)) return;
+  const FileWriteResult result = ::WriteWorkFile(DialogPathBytes(path), m_recordings.Records());
+  if (!result.ok) {
+    wxLogError("%s", wxString::FromUTF8(result.message));
+    return;
+  }
+  ConfirmInStatusLine(this, wxString::Format(Tr("Kopie gespeichert: %s"), wxFileName(path).GetFullName()));
+}
+
 bool MainFrame::WriteWorkFile(const wxString& path) {
   const FileWriteResult result = ::WriteWorkFile(DialogPathBytes(path), m_recordings.Records(), m_water->Extension());
   if (!result.ok) {

@@ -130,7 +130,7 @@ void MainFrame::EnableRecordingCommands(bool enable) {
   m_titleButton->Enable(enable);
   m_infoButton->Enable(enable);
   if (wxMenuBar* bar = GetMenuBar()) {
-    for (int id : {ID_EXPORT_CSV, ID_PRINT_REPORT, ID_SAVE_REPORT}) bar->Enable(id, enable);
+    for (int id : {ID_EXPORT_CSV, ID_PRINT_REPORT, ID_SAVE_REPORT, ID_SAVE_CLASSIC}) bar->Enable(id, enable);
     bar->Enable(wxID_UNDO, m_recordings.CanUndo() && !IsLive());
   }
 }

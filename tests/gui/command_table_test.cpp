@@ -39,7 +39,7 @@ using Entry = std::pair<wxEventType, int>;
 TEST_F(MainFrameTest, EveryCommandIsRoutedAndNothingElse) {
   std::set<Entry> expected;
   for (int id : std::initializer_list<int>{ID_QUIT, ID_OPEN, ID_SAVE, ID_SAVE_AS, ID_PRINT, ID_PRINT_PREVIEW, ID_PRINT_REPORT,
-                 ID_SAVE_REPORT, ID_FILTER_SETTINGS,
+                 ID_SAVE_REPORT, ID_SAVE_CLASSIC, ID_FILTER_SETTINGS,
                  ID_COLOUR_FLOW, ID_COLOUR_VOLUME, ID_COLOUR_PRESSURE, ID_WIDTH_FLOW, ID_WIDTH_VOLUME,
                  ID_WIDTH_PRESSURE, ID_EXPORT_CSV, ID_SHOW_TIPS, ID_MANUAL, wxID_ABOUT, wxID_FILE1, wxID_UNDO,
                  ID_WATER_SPAN_PANEL, ID_WATER_EVENTS, ID_WATER_NIGHTS, ID_WATER_VOLUMES, ID_WATER_PRESSURE,
@@ -78,7 +78,8 @@ TEST_F(MainFrameTest, EveryCommandIsRoutedAndNothingElse) {
       EXPECT_TRUE(routed.count({wxEVT_MENU, item->GetId()})) << item->GetItemLabelText();
     }
   }
-  EXPECT_EQ(items, 27);  // with Help > Manual, Daten > Undo, the report printed or saved and the seven of Auswertung
+  EXPECT_EQ(items, 28);  // with Help > Manual, Daten > Undo, the report printed or saved, the classic copy
+                        // and the seven of Auswertung
   int buttons = 0;
   for (wxWindow* child : frame->m_panel->GetChildren()) {
     if (!dynamic_cast<wxButton*>(child) || child->GetId() == ID_VERSION_BADGE) continue;

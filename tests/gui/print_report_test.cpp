@@ -19,6 +19,7 @@
 #include "RecordingsWindowSupport.h"
 #include "print/PlotVector.h"
 #include "print/Report.h"
+#include "water/WaterText.h"
 #include "print/ReportPrintout.h"
 #include "print_support.h"
 
@@ -140,10 +141,12 @@ class ReportPrintTest : public MainFrameTest {
     frame->ShowRecording(0);
     guitest::Pump();
   }
-  // The PDF report of the recording for `paper`, as vrx-cli and the picture dialog write it.
+  // The PDF report of the recording for `paper`, as vrx-cli and the picture dialog write it:
+  // with the recording's summary.
   std::filesystem::path ReportFile(ReportPaper paper) {
     ReportOptions options;
     options.paper = paper;
+    options.summary = water::ReportSummaryLines(ReportRecording(), false);
     const std::filesystem::path file = dir / (paper == ReportPaper::A4 ? "a4.pdf" : "letter.pdf");
     std::ofstream(file, std::ios::binary) << ReportPdf(ReportRecording(), options);
     return file;
@@ -171,7 +174,9 @@ TEST_F(ReportPrintTest, PrintedPageIsThePdfReportsPage) {
   const Storage rec = ReportRecording();
   for (const Sheet& sheet : SHEETS) {
     SCOPED_TRACE(sheet.name);
-    ReportPrintout printout(rec, ReportOptions(), "Bericht");
+    ReportOptions options;
+    options.summary = water::ReportSummaryLines(rec, false);
+    ReportPrintout printout(rec, options, "Bericht");
     const std::filesystem::path file = dir / (std::string("printed-") + sheet.name + ".pdf");
     PrintToPdf(printout, sheet.w, sheet.h, sheet.mmW, sheet.mmH, file);
     const std::string text = Output("pdftotext '" + file.string() + "' -");

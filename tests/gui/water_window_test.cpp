@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "MainFrameFixture.h"
+#include "RecordingsWindowSupport.h"
 #include "analysis/WaterDialogs.h"
 #include "analysis/WaterTables.h"
 #include "analysis/WaterViews.h"
@@ -205,6 +206,11 @@ TEST_F(WaterWindowTest, LabelsSurviveSaveAndOpenAndAFileWithoutThemIsTheClassicO
   const auto labelled = dir / "labelled.kdl";
   ASSERT_TRUE(frame->WriteWorkFile(wxString::FromUTF8(labelled.string())));
   EXPECT_FALSE(Water().HasUnsavedNotes());
+  // A copy for older versions: the classic bytes; the window stays on its own file.
+  const auto copy = dir / "copy.kdl";
+  wxTEST_DIALOG(Command(ID_SAVE_CLASSIC, wxEVT_MENU), rectest::FileAnswer(wxString::FromUTF8(copy.string())));
+  EXPECT_EQ(Bytes(copy), Bytes(classic));
+  EXPECT_EQ(frame->WorkFilePath(), wxString::FromUTF8(labelled.string()));
   frame->m_recordings.Replace({}, "", true);
   EXPECT_TRUE(Water().Notes().events.empty());
 

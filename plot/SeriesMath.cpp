@@ -614,9 +614,48 @@ void MarkRows(const T* ys, std::size_t i, std::size_t end, const RowMapping& m, 
   for (; i < end; ++i) marks[static_cast<std::size_t>(m.RowOf(static_cast<double>(ys[i])))] = 1;
 }
 
-// Four at a time in float: point mode passes over every visible point at each paint. A value
-// whose float row lies within the tolerance of a row's edge takes the double's row.
+// Eight at a time in double where the processor has AVX2: the same operations as RowOf, so
+// the same rows, with no edge to check. Point mode passes over every visible point at each
+// paint, and the pressure's quantised values leave its blocks never all covered.
+__attribute__((target("avx2"))) void MarkRowsAvx2(const float* ys, std::size_t i, std::size_t end,
+                                                  const RowMapping& m, unsigned char* marks) {
+  typedef float f4 __attribute__((vector_size(16)));
+  typedef double d4 __attribute__((vector_size(32)));
+  typedef long long l4 __attribute__((vector_size(32)));
+  typedef int i4 __attribute__((vector_size(16)));
+  const d4 cy = {m.cy, m.cy, m.cy, m.cy}, sy = {m.sy, m.sy, m.sy, m.sy};
+  const double t = m.top, b = m.bottom;
+  const d4 top = {t, t, t, t}, bottom = {b, b, b, b};
+  const i4 topi = {m.top, m.top, m.top, m.top};
+  const int s = static_cast<int>(m.h);
+  const i4 spare = {s, s, s, s};
+  const auto rowsOf = [&](const float* at) {
+    f4 y;
+    std::memcpy(&y, at, sizeof y);
+    const d4 fy = (cy - __builtin_convertvector(y, d4)) * sy;
+    const l4 inside = (fy >= top) & (fy <= bottom);  // false for NaN
+    // Only the rows inside are used, so the cast of a far value means nothing.
+    const i4 r = __builtin_convertvector(inside ? fy : top, i4);
+    return __builtin_convertvector(inside, i4) ? r - topi : spare;
+  };
+  for (; i + 8 <= end; i += 8) {
+    int rows[8];
+    const i4 r0 = rowsOf(ys + i), r1 = rowsOf(ys + i + 4);
+    std::memcpy(rows, &r0, sizeof r0);
+    std::memcpy(rows + 4, &r1, sizeof r1);
+    for (int k = 0; k < 8; ++k) marks[static_cast<std::size_t>(rows[k])] = 1;
+  }
+  for (; i < end; ++i) marks[static_cast<std::size_t>(m.RowOf(static_cast<double>(ys[i])))] = 1;
+}
+
+// Four at a time in float otherwise. A value whose float row lies within the tolerance of a
+// row's edge takes the double's row.
 inline void MarkRows(const float* ys, std::size_t i, std::size_t end, const RowMapping& m, unsigned char* marks) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) {
+    MarkRowsAvx2(ys, i, end, m, marks);
+    return;
+  }
   typedef float f4 __attribute__((vector_size(16)));
   typedef int i4 __attribute__((vector_size(16)));
   if (m.useFloat) {

@@ -438,8 +438,9 @@ int main(int argc, char** argv) {
       mine.SaveFile("/tmp/plot_bench_points.png", wxBITMAP_TYPE_PNG);
       // At the size of a week too, where the column's rows are marked eight values at a time.
       const Recording& week = Recordings()[static_cast<std::size_t>(LIMIT_SIZE)];
-      std::printf("%8ld samples, point mode: differing pixels vs every point: %.3f %%\n", LIMIT_SIZE,
-                  DifferingShare(Render(week, false, wxANTIALIAS_NONE, true), Render(week, true, wxANTIALIAS_NONE, true)));
+      std::printf(
+          "%8ld samples, point mode: differing pixels vs every point: %.3f %%\n", LIMIT_SIZE,
+          DifferingShare(Render(week, false, wxANTIALIAS_NONE, true), Render(week, true, wxANTIALIAS_NONE, true)));
     }
   }
   benchmark::Shutdown();

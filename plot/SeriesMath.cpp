@@ -617,8 +617,8 @@ void MarkRows(const T* ys, std::size_t i, std::size_t end, const RowMapping& m, 
 // Eight at a time in double where the processor has AVX2: the same operations as RowOf, so
 // the same rows, with no edge to check. Point mode passes over every visible point at each
 // paint, and the pressure's quantised values leave its blocks never all covered.
-__attribute__((target("avx2"))) void MarkRowsAvx2(const float* ys, std::size_t i, std::size_t end,
-                                                  const RowMapping& m, unsigned char* marks) {
+__attribute__((target("avx2"))) void MarkRowsAvx2(const float* ys, std::size_t i, std::size_t end, const RowMapping& m,
+                                                  unsigned char* marks) {
   typedef float f4 __attribute__((vector_size(16)));
   typedef double d4 __attribute__((vector_size(32)));
   typedef long long l4 __attribute__((vector_size(32)));

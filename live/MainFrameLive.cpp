@@ -60,6 +60,7 @@ void MainFrame::OnLiveStart(wxCommandEvent&) {
 }
 
 void MainFrame::AddLiveSamples(const std::vector<LoggerSample>& samples) {
+  const double decodeFrom = LiveTickParts::ThreadCpuMs();
   Storage& rec = m_recordings.LiveRecording();
   for (const LoggerSample& s : samples) rec.AddSample(s.flowRaw, s.pressureRaw);
   // Every sample passes through the readouts in turn; only the newest stays visible.
@@ -70,6 +71,7 @@ void MainFrame::AddLiveSamples(const std::vector<LoggerSample>& samples) {
     m_flowLcd->SetText(wxString::Format("%.0f", newest.flow));
     m_pressureLcd->SetText(wxString::Format("%.1f", newest.pressure));
   }
+  m_tickParts.decode = LiveTickParts::ThreadCpuMs() - decodeFrom;
   // Each tick shows the live recording again, as it grows.
   m_recordings.Show(static_cast<int>(m_recordings.size()) - 1);
   m_recordings.LiveSamplesAdded();
@@ -78,7 +80,10 @@ void MainFrame::AddLiveSamples(const std::vector<LoggerSample>& samples) {
 void MainFrame::OnLiveTimer(wxTimerEvent&) {
   if (!IsLive()) return;
   std::vector<LoggerSample> samples;
+  m_tickParts = {};
+  const double transferFrom = LiveTickParts::ThreadCpuMs();
   const LoggerOutcome outcome = m_logger->LiveTick(samples);
+  m_tickParts.transfer = LiveTickParts::ThreadCpuMs() - transferFrom;
   // A tick inside another of this window's operations waits for the next one.
   if (outcome.code == LoggerOutcome::BusyHere) return;
   if (!outcome.ok()) {

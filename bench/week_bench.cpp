@@ -297,9 +297,26 @@ int main(int argc, char** argv) {
       }
       benchmark::DoNotOptimize(out.Finish());
     };
-    const std::vector<Figures> saves = b.TimeInTurn({save, oneThread, stdio});
+    // The disk's part: the same bytes, formatted already, written at once and synced.
+    b.frame->WriteWorkFile(file);
+    std::string bytes;
+    {
+      FILE* in = std::fopen(file.c_str(), "rb");
+      char chunk[1 << 16];
+      for (size_t got; in && (got = std::fread(chunk, 1, sizeof chunk, in)) > 0;) bytes.append(chunk, got);
+      if (in) std::fclose(in);
+    }
+    const auto disk = [&] {
+      FILE* f = std::fopen(plainFile.c_str(), "wb");
+      std::fwrite(bytes.data(), 1, bytes.size(), f);
+      std::fflush(f);
+      fsync(fileno(f));
+      std::fclose(f);
+    };
+    const std::vector<Figures> saves = b.TimeInTurn({save, oneThread, stdio, disk});
     Bench::Print("File/save_week", saves[0], 500, &saves[2], "fprintf of the sample lines, synced");
     Bench::Print("File/save_week", saves[0], 500, &saves[1], "formatting and writing on one thread");
+    Bench::Print("File/save_week", saves[0], 500, &saves[3], "writing the formatted bytes alone, synced");
     const Figures parse = b.Time(
         nullptr, [&] { benchmark::DoNotOptimize(::ReadWorkFile(file).ok); }, false);
     Bench::Print("File/open_parse", parse, 0);

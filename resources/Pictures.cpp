@@ -213,13 +213,65 @@ wxBitmap vrxPicture(PictureId id, PictureState state) {
   return picture;
 }
 
+namespace {
+
+// The size an XPM's first line gives, or an empty size where it gives none.
+wxSize XpmSize(const char* const* xpm) {
+  int w = 0, h = 0;
+  if (!xpm || !xpm[0] || std::sscanf(xpm[0], "%d %d", &w, &h) != 2 || w <= 0 || h <= 0) return wxSize();
+  return wxSize(w, h);
+}
+
+// A picture for the plain and the doubled desktop scale, each read when first asked for: the
+// window's buttons set four states' pictures each at start, of which only the plain normal one
+// shows then. The same pictures as reading both at once.
+class PictureBundle : public wxBitmapBundleImpl {
+ public:
+  PictureBundle(PictureId id, PictureState state, const char* const* xpm2x, wxSize size, wxSize size2x)
+      : m_id(id), m_state(state), m_xpm2x(xpm2x), m_sizes{size, size2x} {}
+  wxSize GetDefaultSize() const override { return m_sizes[0]; }
+  wxSize GetPreferredBitmapSizeAtScale(double scale) const override { return DoGetPreferredSize(scale); }
+  wxBitmap GetBitmap(const wxSize& size) override {
+    for (int i = 0; i < 2; ++i)
+      if (size == m_sizes[i]) return Picture(i);
+    // Another size: made from the two as a bundle of them makes it.
+    if (!m_both.IsOk()) m_both = wxBitmapBundle::FromBitmaps(Picture(0), Picture(1));
+    return m_both.GetBitmap(size);
+  }
+
+ protected:
+  // As a bundle of the two pictures: the scale of each against the plain one.
+  double GetNextAvailableScale(size_t& i) const override {
+    if (i >= 2) return 0.0;
+    return static_cast<double>(m_sizes[i++].y) / m_sizes[0].y;
+  }
+
+ private:
+  const wxBitmap& Picture(int i) {
+    if (!m_pictures[i].IsOk()) m_pictures[i] = i == 0 ? vrxPicture(m_id, m_state) : vrxBitmapFromXpm(m_xpm2x);
+    return m_pictures[i];
+  }
+
+  PictureId m_id;
+  PictureState m_state;
+  const char* const* m_xpm2x;
+  wxSize m_sizes[2];
+  wxBitmap m_pictures[2];
+  wxBitmapBundle m_both;
+};
+
+}  // namespace
+
 wxBitmapBundle vrxPictureBundle(PictureId id, PictureState state) {
   const PictureRow* row = Row(id);
   if (!row) return wxBitmapBundle();
-  const wxBitmap single = vrxPicture(id, state);
   const int i = vrxHasPicture(id, state) ? StateIndex(state) : 0;
-  if (!row->xpm2x[i]) return wxBitmapBundle(single);
-  return wxBitmapBundle::FromBitmaps(single, vrxBitmapFromXpm(row->xpm2x[i]));
+  if (!row->xpm2x[i]) return wxBitmapBundle(vrxPicture(id, state));
+  // Read later where both sizes are known and the larger is the larger; else as they come.
+  const wxSize size = XpmSize(vrxPictureXpm(id, state)), size2x = XpmSize(row->xpm2x[i]);
+  if (size.y > 0 && size2x.x > size.x && size2x.y > size.y)
+    return wxBitmapBundle::FromImpl(new PictureBundle(id, state, row->xpm2x[i], size, size2x));
+  return wxBitmapBundle::FromBitmaps(vrxPicture(id, state), vrxBitmapFromXpm(row->xpm2x[i]));
 }
 
 ButtonPictures vrxButtonPictures(PictureId id) {

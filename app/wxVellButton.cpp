@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/Accessible.h"
+#include "resources/Pictures.h"
 #include "resources/Theme.h"
 
 namespace {
@@ -76,47 +77,6 @@ wxBitmap ComposeFace(const wxBitmap& image, double scale, const FaceParts& parts
   return out;
 }
 
-// The faces of one state for the plain and the doubled desktop scale, each composed when first
-// asked for: a window of these buttons shows only the plain face of their normal state at
-// first, and composing all eight of each (text measured and drawn) held up the window's
-// start. The same pictures as composing them at once.
-class FaceBundle : public wxBitmapBundleImpl {
- public:
-  FaceBundle(const wxBitmapBundle& picture, FaceParts parts) : m_picture(picture), m_parts(std::move(parts)) {
-    m_pictureSize = picture.GetDefaultSize();
-    m_sizes[0] = FaceSize(m_parts.size, m_pictureSize, 1.0);
-    m_sizes[1] = FaceSize(m_parts.size, m_pictureSize * 2, 2.0);
-  }
-  wxSize GetDefaultSize() const override { return m_sizes[0]; }
-  wxSize GetPreferredBitmapSizeAtScale(double scale) const override { return DoGetPreferredSize(scale); }
-  wxBitmap GetBitmap(const wxSize& size) override {
-    for (int i = 0; i < 2; ++i)
-      if (size == m_sizes[i]) return Face(i);
-    // Another size: made from the two faces as a bundle of them makes it.
-    if (!m_both.IsOk()) m_both = wxBitmapBundle::FromBitmaps(Face(0), Face(1));
-    return m_both.GetBitmap(size);
-  }
-
- protected:
-  // As a bundle of the two faces: the scale of each against the plain one.
-  double GetNextAvailableScale(size_t& i) const override {
-    if (i >= 2) return 0.0;
-    return static_cast<double>(m_sizes[i++].y) / m_sizes[0].y;
-  }
-
- private:
-  const wxBitmap& Face(int i) {
-    if (!m_faces[i].IsOk()) m_faces[i] = ComposeFace(m_picture.GetBitmap(m_pictureSize * (i + 1)), i + 1.0, m_parts);
-    return m_faces[i];
-  }
-
-  wxBitmapBundle m_picture;
-  FaceParts m_parts;
-  wxSize m_pictureSize, m_sizes[2];
-  wxBitmap m_faces[2];
-  wxBitmapBundle m_both;
-};
-
 }  // namespace
 
 wxVellButton::wxVellButton(wxWindow* parent, wxWindowID id, const wxBitmapBundle& image, const wxString& caption,
@@ -152,8 +112,15 @@ void wxVellButton::DoSetBitmap(const wxBitmapBundle& bitmap, State which) {
     return;
   }
   // A face for the plain and one for the doubled desktop scale (GTK shows the latter at 150 %
-  // and 200 %), so picture and caption stay sharp there; composed when the toolkit asks.
+  // and 200 %), so picture and caption stay sharp there.
+  // Each composed when first asked for: at start only the plain face of the normal state
+  // shows, and composing all eight of a button (text measured and drawn) held up the window.
+  const wxSize size = bitmap.GetDefaultSize();
+  FaceParts parts{m_captionText, m_faceSize, GetFont(), GetBackgroundColour()};
+  const wxSize faces[2] = {FaceSize(m_faceSize, size, 1.0), FaceSize(m_faceSize, size * 2, 2.0)};
   wxBitmapButton::DoSetBitmap(
-      wxBitmapBundle::FromImpl(new FaceBundle(bitmap, {m_captionText, m_faceSize, GetFont(), GetBackgroundColour()})),
+      vrxDeferredBundle(
+          faces[0], faces[1],
+          [bitmap, parts, size](int k) { return ::ComposeFace(bitmap.GetBitmap(size * (k + 1)), k + 1.0, parts); }),
       which);
 }

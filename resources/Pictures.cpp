@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "i18n/Tr.h"
@@ -222,45 +223,44 @@ wxSize XpmSize(const char* const* xpm) {
   return wxSize(w, h);
 }
 
-// A picture for the plain and the doubled desktop scale, each read when first asked for: the
-// window's buttons set four states' pictures each at start, of which only the plain normal one
-// shows then. The same pictures as reading both at once.
-class PictureBundle : public wxBitmapBundleImpl {
+// See vrxDeferredBundle.
+class DeferredBundle : public wxBitmapBundleImpl {
  public:
-  PictureBundle(PictureId id, PictureState state, const char* const* xpm2x, wxSize size, wxSize size2x)
-      : m_id(id), m_state(state), m_xpm2x(xpm2x), m_sizes{size, size2x} {}
+  DeferredBundle(wxSize size, wxSize size2x, std::function<wxBitmap(int)> make)
+      : m_make(std::move(make)), m_sizes{size, size2x} {}
   wxSize GetDefaultSize() const override { return m_sizes[0]; }
   wxSize GetPreferredBitmapSizeAtScale(double scale) const override { return DoGetPreferredSize(scale); }
   wxBitmap GetBitmap(const wxSize& size) override {
     for (int i = 0; i < 2; ++i)
-      if (size == m_sizes[i]) return Picture(i);
-    // Another size: made from the two as a bundle of them makes it.
-    if (!m_both.IsOk()) m_both = wxBitmapBundle::FromBitmaps(Picture(0), Picture(1));
+      if (size == m_sizes[i]) return Made(i);
+    if (!m_both.IsOk()) m_both = wxBitmapBundle::FromBitmaps(Made(0), Made(1));
     return m_both.GetBitmap(size);
   }
 
  protected:
-  // As a bundle of the two pictures: the scale of each against the plain one.
+  // As a bundle of the two: the scale of each against the plain one.
   double GetNextAvailableScale(size_t& i) const override {
     if (i >= 2) return 0.0;
     return static_cast<double>(m_sizes[i++].y) / m_sizes[0].y;
   }
 
  private:
-  const wxBitmap& Picture(int i) {
-    if (!m_pictures[i].IsOk()) m_pictures[i] = i == 0 ? vrxPicture(m_id, m_state) : vrxBitmapFromXpm(m_xpm2x);
-    return m_pictures[i];
+  const wxBitmap& Made(int i) {
+    if (!m_made[i].IsOk()) m_made[i] = m_make(i);
+    return m_made[i];
   }
 
-  PictureId m_id;
-  PictureState m_state;
-  const char* const* m_xpm2x;
+  std::function<wxBitmap(int)> m_make;
   wxSize m_sizes[2];
-  wxBitmap m_pictures[2];
+  wxBitmap m_made[2];
   wxBitmapBundle m_both;
 };
 
 }  // namespace
+
+wxBitmapBundle vrxDeferredBundle(wxSize size, wxSize size2x, std::function<wxBitmap(int)> make) {
+  return wxBitmapBundle::FromImpl(new DeferredBundle(size, size2x, std::move(make)));
+}
 
 wxBitmapBundle vrxPictureBundle(PictureId id, PictureState state) {
   const PictureRow* row = Row(id);
@@ -269,8 +269,12 @@ wxBitmapBundle vrxPictureBundle(PictureId id, PictureState state) {
   if (!row->xpm2x[i]) return wxBitmapBundle(vrxPicture(id, state));
   // Read later where both sizes are known and the larger is the larger; else as they come.
   const wxSize size = XpmSize(vrxPictureXpm(id, state)), size2x = XpmSize(row->xpm2x[i]);
+  // The window's buttons set four states' pictures each at start, of which only the plain
+  // normal one shows then: each is read when first asked for.
+  const char* const* xpm2x = row->xpm2x[i];
   if (size.y > 0 && size2x.x > size.x && size2x.y > size.y)
-    return wxBitmapBundle::FromImpl(new PictureBundle(id, state, row->xpm2x[i], size, size2x));
+    return vrxDeferredBundle(
+        size, size2x, [id, state, xpm2x](int k) { return k == 0 ? vrxPicture(id, state) : vrxBitmapFromXpm(xpm2x); });
   return wxBitmapBundle::FromBitmaps(vrxPicture(id, state), vrxBitmapFromXpm(row->xpm2x[i]));
 }
 

@@ -629,20 +629,20 @@ __attribute__((target("avx2"))) void MarkRowsAvx2(const float* ys, std::size_t i
   const i4 topi = {m.top, m.top, m.top, m.top};
   const int s = static_cast<int>(m.h);
   const i4 spare = {s, s, s, s};
-  const auto rowsOf = [&](const float* at) {
-    f4 y;
-    std::memcpy(&y, at, sizeof y);
-    const d4 fy = (cy - __builtin_convertvector(y, d4)) * sy;
-    const l4 inside = (fy >= top) & (fy <= bottom);  // false for NaN
-    // Only the rows inside are used, so the cast of a far value means nothing.
-    const i4 r = __builtin_convertvector(inside ? fy : top, i4);
-    return __builtin_convertvector(inside, i4) ? r - topi : spare;
-  };
+  // No lambda here: it would not share this function's target, and at -O0 would pass these
+  // vectors without AVX.
   for (; i + 8 <= end; i += 8) {
     int rows[8];
-    const i4 r0 = rowsOf(ys + i), r1 = rowsOf(ys + i + 4);
-    std::memcpy(rows, &r0, sizeof r0);
-    std::memcpy(rows + 4, &r1, sizeof r1);
+    for (int half = 0; half < 8; half += 4) {
+      f4 y;
+      std::memcpy(&y, ys + i + half, sizeof y);
+      const d4 fy = (cy - __builtin_convertvector(y, d4)) * sy;
+      const l4 inside = (fy >= top) & (fy <= bottom);  // false for NaN
+      // Only the rows inside are used, so the cast of a far value means nothing.
+      const i4 r = __builtin_convertvector(inside ? fy : top, i4);
+      const i4 row = __builtin_convertvector(inside, i4) ? r - topi : spare;
+      std::memcpy(rows + half, &row, sizeof row);
+    }
     for (int k = 0; k < 8; ++k) marks[static_cast<std::size_t>(rows[k])] = 1;
   }
   for (; i < end; ++i) marks[static_cast<std::size_t>(m.RowOf(static_cast<double>(ys[i])))] = 1;

@@ -893,13 +893,13 @@ void StampRuns(const std::vector<PixelPoint>& dots, const std::vector<PixelPoint
     for (const PixelPoint& o : stamp) mask[static_cast<std::size_t>((p.y + o.y - top) * w + (p.x + o.x - left))] = 1;
   for (long y = 0; y < h; ++y) {
     const unsigned char* row = mask.data() + y * w;
+    // The runs' ends by memchr, many bytes a step: most of the box is empty.
     for (long x = 0; x < w;) {
-      if (!row[x]) {
-        ++x;
-        continue;
-      }
-      const long start = x;
-      while (x < w && row[x]) ++x;
+      const void* on = std::memchr(row + x, 1, static_cast<std::size_t>(w - x));
+      if (!on) break;
+      const long start = static_cast<const unsigned char*>(on) - row;
+      const void* off = std::memchr(row + start, 0, static_cast<std::size_t>(w - start));
+      x = off ? static_cast<const unsigned char*>(off) - row : w;
       out.push_back({static_cast<int>(left + start), static_cast<int>(top + y), static_cast<int>(x - start)});
     }
   }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "live/TickParts.h"
 #include "recordings/LiveJournal.h"
 #include "recordings/RecordingSet.h"
 
@@ -81,6 +82,7 @@ class MainFrame : public wxFrame {
   std::unique_ptr<mpInfoLegend> m_legend;
   int m_lastMarkedRecording = -1;  // recording whose measuring markers are kept
   bool m_seriesOnlyGrew = false;   // set by a live tick: the shown recording only got samples
+  LiveTickParts m_tickParts;       // of the last live tick (live/TickParts.h)
 
   // --- recording list, filter, work files, CSV export, download ---
   // (recordings/MainFrameRecordingList.cpp, recordings/MainFrameDownload.cpp,

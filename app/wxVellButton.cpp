@@ -1,15 +1,15 @@
 #include "app/wxVellButton.h"
 
-#include "app/Accessible.h"
-#include "resources/Theme.h"
-
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "app/Accessible.h"
+#include "resources/Pictures.h"
+#include "resources/Theme.h"
 
 namespace {
 
@@ -29,6 +29,52 @@ wxColour CaptionColour(const wxBitmap& picture, const wxRect& area, const wxColo
       sum += 0.299 * c.Red() + 0.587 * c.Green() + 0.114 * c.Blue();
     }
   return count > 0 && sum / count > 128 ? *wxBLACK : vrxFaceText();
+}
+
+// The face's size for a picture of `image` pixels: the button's size at `scale`, or the
+// picture's where that is larger (or the button has none).
+wxSize FaceSize(const wxSize& button, const wxSize& image, double scale) {
+  wxSize face = button * scale;
+  if (face.x <= 0 || face.y <= 0) face = image;
+  return wxSize(std::max(face.x, image.x), std::max(face.y, image.y));
+}
+
+// What a face is made of, taken when its picture is set.
+struct FaceParts {
+  wxString caption;
+  wxSize size;
+  wxFont font;
+  wxColour background;
+};
+
+wxBitmap ComposeFace(const wxBitmap& image, double scale, const FaceParts& parts) {
+  if (!image.IsOk() || parts.caption.empty()) return image;
+  wxSize face = FaceSize(parts.size, image.GetSize(), scale);
+  wxBitmap out(face);
+  wxMemoryDC dc(out);
+  dc.SetBackground(wxBrush(parts.background.IsOk() ? parts.background : vrxWindowFace()));
+  dc.Clear();
+  // Pixels as they are: a picture marked for a scaled desktop would be drawn at its logical
+  // size, that much smaller.
+  const wxBitmap picture = image.GetScaleFactor() == 1.0 ? image : wxBitmap(image.ConvertToImage());
+  dc.DrawBitmap(picture, (face.x - picture.GetWidth()) / 2, (face.y - picture.GetHeight()) / 2, true);
+  // A caption wider than the button is set a point or two smaller rather than cut off.
+  wxFont font = parts.font.IsOk() ? parts.font : *wxNORMAL_FONT;
+  if (scale != 1.0) font.SetFractionalPointSize(font.GetFractionalPointSize() * scale);
+  dc.SetFont(font);
+  wxSize text = dc.GetTextExtent(parts.caption);
+  while (text.x > face.x && font.GetPointSize() > 6 * scale) {
+    font.SetPointSize(font.GetPointSize() - 1);
+    dc.SetFont(font);
+    text = dc.GetTextExtent(parts.caption);
+  }
+  const wxPoint at((face.x - text.x) / 2, face.y - text.y);
+  dc.SetTextForeground(CaptionColour(
+      image, wxRect(at - wxPoint((face.x - image.GetWidth()) / 2, (face.y - image.GetHeight()) / 2), text),
+      dc.GetBackground().GetColour()));
+  dc.DrawText(parts.caption, at);
+  dc.SelectObject(wxNullBitmap);
+  return out;
 }
 
 }  // namespace
@@ -57,37 +103,7 @@ bool wxVellButton::SetBackgroundColour(const wxColour& colour) {
 }
 
 wxBitmap wxVellButton::ComposeFace(const wxBitmap& image, double scale) const {
-  if (!image.IsOk() || m_captionText.empty()) return image;
-  wxSize face = m_faceSize * scale;
-  if (face.x <= 0 || face.y <= 0) face = image.GetSize();
-  face.x = std::max(face.x, image.GetWidth());
-  face.y = std::max(face.y, image.GetHeight());
-  wxBitmap out(face);
-  wxMemoryDC dc(out);
-  dc.SetBackground(wxBrush(GetBackgroundColour().IsOk() ? GetBackgroundColour() : vrxWindowFace()));
-  dc.Clear();
-  // Pixels as they are: a picture marked for a scaled desktop would be drawn at its logical
-  // size, that much smaller.
-  const wxBitmap picture = image.GetScaleFactor() == 1.0 ? image : wxBitmap(image.ConvertToImage());
-  dc.DrawBitmap(picture, (face.x - picture.GetWidth()) / 2, (face.y - picture.GetHeight()) / 2, true);
-  // A caption wider than the button is set a point or two smaller rather than cut off.
-  wxFont font = GetFont().IsOk() ? GetFont() : *wxNORMAL_FONT;
-  if (scale != 1.0) font.SetFractionalPointSize(font.GetFractionalPointSize() * scale);
-  dc.SetFont(font);
-  wxSize text = dc.GetTextExtent(m_captionText);
-  while (text.x > face.x && font.GetPointSize() > 6 * scale) {
-    font.SetPointSize(font.GetPointSize() - 1);
-    dc.SetFont(font);
-    text = dc.GetTextExtent(m_captionText);
-  }
-  const wxPoint at((face.x - text.x) / 2, face.y - text.y);
-  dc.SetTextForeground(CaptionColour(image, wxRect(at - wxPoint((face.x - image.GetWidth()) / 2,
-                                                                 (face.y - image.GetHeight()) / 2),
-                                                   text),
-                                     dc.GetBackground().GetColour()));
-  dc.DrawText(m_captionText, at);
-  dc.SelectObject(wxNullBitmap);
-  return out;
+  return ::ComposeFace(image, scale, {m_captionText, m_faceSize, GetFont(), GetBackgroundColour()});
 }
 
 void wxVellButton::DoSetBitmap(const wxBitmapBundle& bitmap, State which) {
@@ -97,8 +113,14 @@ void wxVellButton::DoSetBitmap(const wxBitmapBundle& bitmap, State which) {
   }
   // A face for the plain and one for the doubled desktop scale (GTK shows the latter at 150 %
   // and 200 %), so picture and caption stay sharp there.
+  // Each composed when first asked for: at start only the plain face of the normal state
+  // shows, and composing all eight of a button (text measured and drawn) held up the window.
   const wxSize size = bitmap.GetDefaultSize();
+  FaceParts parts{m_captionText, m_faceSize, GetFont(), GetBackgroundColour()};
+  const wxSize faces[2] = {FaceSize(m_faceSize, size, 1.0), FaceSize(m_faceSize, size * 2, 2.0)};
   wxBitmapButton::DoSetBitmap(
-      wxBitmapBundle::FromBitmaps(ComposeFace(bitmap.GetBitmap(size)), ComposeFace(bitmap.GetBitmap(size * 2), 2.0)),
+      vrxDeferredBundle(
+          faces[0], faces[1],
+          [bitmap, parts, size](int k) { return ::ComposeFace(bitmap.GetBitmap(size * (k + 1)), k + 1.0, parts); }),
       which);
 }

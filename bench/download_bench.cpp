@@ -7,11 +7,12 @@
 //   transfers  - the plain way: the same three memory reads and nothing else.
 // The program's own CPU beyond the transfers is the main thread's CPU time of the window's
 // download less that of the transfers alone (the simulated logger answers on its own thread,
-// the X server in its own process). The simulated download ends within the delay before the
-// progress window shows (progress_shown counts the rounds where it showed all the same, on a
-// loaded machine); FullDownload/progress_at_once shows it from the first chunk on, as every
-// download over USB, which lasts longer than the delay, does. Needs a display and the emulated
-// USB bus:
+// the X server in its own process). Every real download lasts longer than the delay before the
+// progress window shows, so the default case has the simulated logger take 1 ms a transfer as
+// a logger on USB does (the wait is the bus's, not CPU), and the window shows and pulses
+// (progress_shown counts the rounds where it did). FullDownload/instant_logger answers at once
+// and ends within the delay; FullDownload/progress_at_once shows the window from the first
+// chunk on. Needs a display and the emulated USB bus:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env LD_PRELOAD=libumockdev-preload.so.0 build/bench/download_bench
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
@@ -20,6 +21,7 @@
 #include <wx/modalhook.h>
 #include <wx/progdlg.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -102,10 +104,13 @@ bool TransfersOnly(VellUSB& link) {
 }
 
 // `delayMs`: how long the download runs before its progress window shows; -1 the window's own.
-void BM_FullDownload(benchmark::State& state, int delayMs) {
+// `transferUs`: how long the simulated logger takes to answer each transfer.
+void BM_FullDownload(benchmark::State& state, int delayMs, int transferUs) {
   Fixture& f = Get();
   VellUSB link;
-  if (delayMs >= 0) f.frame->m_progressDelayMs = delayMs;
+  static const int windowsDelay = f.frame->m_progressDelayMs;
+  f.frame->m_progressDelayMs = delayMs >= 0 ? delayMs : windowsDelay;
+  f.logger->SetTransferTime(std::chrono::microseconds(transferUs));
   const int shownBefore = f.answers.progressShown;
   const auto transfersBefore = f.logger->TransferCount();
   std::vector<double> windowCpu, windowWall, downloadCpu, transfersCpu, transfersWall;
@@ -148,6 +153,7 @@ void BM_FullDownload(benchmark::State& state, int delayMs) {
   state.counters["transfers"] =
       static_cast<double>(f.logger->TransferCount() - transfersBefore) / (3.0 * state.iterations());
   state.counters["progress_shown"] = f.answers.progressShown - shownBefore;
+  f.logger->SetTransferTime(std::chrono::microseconds(0));
 }
 
 // Parts of the window's share, on their own: the progress window opened and closed, the same
@@ -190,8 +196,11 @@ int main(int argc, char** argv) {
   if (!bench::StartGui(argc, argv, &sim::SimBus::InMockEnvironment)) return 1;
   benchmark::Initialize(&argc, argv);
   Setup();
-  benchmark::RegisterBenchmark("FullDownload", BM_FullDownload, -1)->Unit(benchmark::kMillisecond)->Iterations(15);
-  benchmark::RegisterBenchmark("FullDownload/progress_at_once", BM_FullDownload, 0)
+  benchmark::RegisterBenchmark("FullDownload", BM_FullDownload, -1, 1000)->Unit(benchmark::kMillisecond)->Iterations(9);
+  benchmark::RegisterBenchmark("FullDownload/instant_logger", BM_FullDownload, -1, 0)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(15);
+  benchmark::RegisterBenchmark("FullDownload/progress_at_once", BM_FullDownload, 0, 0)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(15);
   benchmark::RegisterBenchmark("FullDownload/parts", BM_Parts)->Unit(benchmark::kMillisecond)->Iterations(15);

@@ -56,6 +56,9 @@ int Run(int tickMs, int days) {
   // The process's CPU as well: the emulated bus answers on a thread of its own, so a tick that
   // waited for it shows there and not in the main thread's time.
   std::vector<double> wall, cpu, processCpu;
+  std::vector<LiveTickParts> parts;
+  std::vector<double> yieldCpu;  // the repaints the ticks queued, handled now and then
+  parts.reserve(static_cast<size_t>(ticks));
   processCpu.reserve(static_cast<size_t>(ticks));
   wall.reserve(static_cast<size_t>(ticks));
   cpu.reserve(static_cast<size_t>(ticks));
@@ -71,6 +74,7 @@ int Run(int tickMs, int days) {
     wall.push_back(bench::MsSince(t0));
     cpu.push_back(bench::ThreadCpuMs() - c0);
     processCpu.push_back(ProcessCpuMs() - p0);
+    parts.push_back(frame->m_tickParts);
     if (t == 100) {
       heapWarm = bench::HeapInUse();
       samplesWarm = frame->m_recordings.back().GetSampleCount();
@@ -79,7 +83,9 @@ int Run(int tickMs, int days) {
     // event loop, and the simulated logger forgets its log of transfers (a test's record,
     // some 330 bytes a tick, which is not the program's memory); not part of any tick's time.
     if (t % 600 == 0) {
+      const double y0 = bench::ThreadCpuMs();
       wxYield();
+      yieldCpu.push_back(bench::ThreadCpuMs() - y0);
       logger->ClearLog();
     }
     if (t % (ticks / 20 + 1) == 0)
@@ -105,12 +111,23 @@ int Run(int tickMs, int days) {
   // Where the slowest ticks fell (the tick's number, one a second, counts the samples too).
   std::vector<size_t> order(cpu.size());
   for (size_t k = 0; k < order.size(); ++k) order[k] = k;
-  const size_t shown = std::min<size_t>(5, order.size());
+  const size_t shown = std::min<size_t>(10, order.size());
   std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(shown), order.end(),
                     [&cpu](size_t a, size_t b) { return cpu[a] > cpu[b]; });
-  std::printf("slowest ticks by CPU:");
-  for (size_t k = 0; k < shown; ++k) std::printf("  #%zu %.3f ms", order[k] + 1, cpu[order[k]]);
-  std::printf("\n");
+  std::printf("slowest ticks by CPU, with their parts (main thread's CPU, ms):\n");
+  for (size_t k = 0; k < shown; ++k) {
+    const size_t i = order[k];
+    const LiveTickParts& p = parts[i];
+    std::printf("  #%-7zu %7.3f: transfer %6.3f  journal %6.3f  decode %6.3f  list %6.3f  curve extend %6.3f  "
+                "rest %6.3f\n",
+                i + 1, cpu[i], p.transfer, p.journal, p.decode, p.list, p.curves,
+                cpu[i] - p.transfer - p.journal - p.decode - p.list - p.curves);
+  }
+  // The ticks only mark the plot for repainting; the paint comes when the window gets to its
+  // events, here every 600 ticks.
+  if (!yieldCpu.empty())
+    std::printf("paint of what the ticks queued (every 600 ticks), CPU ms: median %.3f  worst %.3f\n",
+                bench::Median(yieldCpu), *std::max_element(yieldCpu.begin(), yieldCpu.end()));
   std::printf("tick process CPU ms (all threads):  median %.3f  p99.9 %.3f  worst %.3f\n", bench::Median(processCpu),
               Percentile(processCpu, 0.999), *std::max_element(processCpu.begin(), processCpu.end()));
   std::printf("heap growth after warm-up: %.1f bytes per sample (%zu bytes for %d samples; limit 24)\n",

@@ -380,7 +380,8 @@ int main(int argc, char** argv) {
           "%8ld samples: reduced %.2f ms median%s; every point %.1f ms (%.0f x), "
           "every point aliased %.1f ms (%.0f x)\n",
           n, fast, n == LIMIT_SIZE ? limit.c_str() : "", slow, slow / fast, slowAliased, slowAliased / fast);
-    if (!compare) continue;
+    // A run filtered to other benchmarks (--benchmark_filter) skips this size's pictures.
+    if (!compare || fast <= 0) continue;
     const Recording& r = Recordings()[static_cast<std::size_t>(n)];
     const wxImage reduced = Render(r, false, wxANTIALIAS_NONE);
     const wxImage sameMode = Render(r, true, wxANTIALIAS_NONE);
@@ -397,7 +398,7 @@ int main(int argc, char** argv) {
       DiffImage(reduced, sameMode).SaveFile("/tmp/plot_bench_diff.png", wxBITMAP_TYPE_PNG);
     }
   }
-  if (compare) {
+  if (compare && reporter.Median("Paint/reduced/" + std::to_string(POINTS_SIZE)) > 0) {
     // Zoomed in by 2, 8 and 22 wheel steps at the start, middle and end, lines and points:
     // columns leave the box, most points lie beside it.
     const Recording& r = Recordings()[static_cast<std::size_t>(POINTS_SIZE)];
@@ -435,6 +436,11 @@ int main(int argc, char** argv) {
           "vs every point: %.3f %%\n",
           POINTS_SIZE, DifferingShare(mine, old), DifferingShare(mine, every));
       mine.SaveFile("/tmp/plot_bench_points.png", wxBITMAP_TYPE_PNG);
+      // At the size of a week too, where the column's rows are marked eight values at a time.
+      const Recording& week = Recordings()[static_cast<std::size_t>(LIMIT_SIZE)];
+      std::printf(
+          "%8ld samples, point mode: differing pixels vs every point: %.3f %%\n", LIMIT_SIZE,
+          DifferingShare(Render(week, false, wxANTIALIAS_NONE, true), Render(week, true, wxANTIALIAS_NONE, true)));
     }
   }
   benchmark::Shutdown();

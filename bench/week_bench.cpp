@@ -6,6 +6,7 @@
 //   Show/rename        the rename handler, its dialog answered with OK
 //   Show/information   the extra-information handler, answered with OK
 //   Show/filter_off    the Filter button with the filter on
+//   Show/filter_on_and_off  the Filter button twice, a paint after each (limits 50 + 16 ms)
 //   File/save_week     saving the set (the week and a short recording) as a work file
 //   File/open_*        opening that work file: the parse, all of it with the paint, and
 //                      what follows the parse up to the first paint
@@ -245,6 +246,25 @@ int main(int argc, char** argv) {
     Bench::Print("Show/information", info, FRAME_MS);
     const Figures filterOff = b.Time([&] { b.Command(ID_FILTER); }, [&] { b.Command(ID_FILTER); });
     Bench::Print("Show/filter_off", filterOff, FRAME_MS);
+    // The plain way: the smoothed copies alone (three vectors copied), without the running sum.
+    const Figures copies = b.Time(
+        nullptr,
+        [&] {
+          std::vector<float> flow = week.GetFlow(), pressure = week.GetPressure(), volume = week.GetVolume();
+          benchmark::DoNotOptimize(flow.data());
+          benchmark::DoNotOptimize(pressure.data());
+          benchmark::DoNotOptimize(volume.data());
+        },
+        false);
+    const Figures filterOn = b.Time(
+        nullptr,
+        [&] {
+          b.Command(ID_FILTER);
+          b.Paint();
+          b.Command(ID_FILTER);
+        },
+        true);
+    Bench::Print("Show/filter_on_and_off", filterOn, 50 + FRAME_MS, &copies, "copying the three series");
   }
 
   // --- saving and opening the week ---
@@ -277,9 +297,26 @@ int main(int argc, char** argv) {
       }
       benchmark::DoNotOptimize(out.Finish());
     };
-    const std::vector<Figures> saves = b.TimeInTurn({save, oneThread, stdio});
+    // The disk's part: the same bytes, formatted already, written at once and synced.
+    b.frame->WriteWorkFile(file);
+    std::string bytes;
+    {
+      FILE* in = std::fopen(file.c_str(), "rb");
+      char chunk[1 << 16];
+      for (size_t got; in && (got = std::fread(chunk, 1, sizeof chunk, in)) > 0;) bytes.append(chunk, got);
+      if (in) std::fclose(in);
+    }
+    const auto disk = [&] {
+      FILE* f = std::fopen(plainFile.c_str(), "wb");
+      std::fwrite(bytes.data(), 1, bytes.size(), f);
+      std::fflush(f);
+      fsync(fileno(f));
+      std::fclose(f);
+    };
+    const std::vector<Figures> saves = b.TimeInTurn({save, oneThread, stdio, disk});
     Bench::Print("File/save_week", saves[0], 500, &saves[2], "fprintf of the sample lines, synced");
     Bench::Print("File/save_week", saves[0], 500, &saves[1], "formatting and writing on one thread");
+    Bench::Print("File/save_week", saves[0], 500, &saves[3], "writing the formatted bytes alone, synced");
     const Figures parse = b.Time(
         nullptr, [&] { benchmark::DoNotOptimize(::ReadWorkFile(file).ok); }, false);
     Bench::Print("File/open_parse", parse, 0);

@@ -70,12 +70,15 @@ void MainFrame::OnLiveStart(wxCommandEvent&) {
 }
 
 void MainFrame::AddLiveSamples(const std::vector<LoggerSample>& samples) {
+  const double journalFrom = LiveTickParts::ThreadCpuMs();
   if (m_liveJournal && !m_liveJournal->Append(samples) && !m_journalTroubleSaid) {
     m_journalTroubleSaid = true;
     wxLogWarning(Tr("Die Sicherungsdatei der Live-Aufzeichnung kann nicht mehr geschrieben werden (%s). Bei einem "
                     "Absturz ginge verloren, was ab jetzt kommt; speichern Sie die Aufzeichnung nach dem Stoppen."),
                  wxString::FromUTF8(m_liveJournal->Error()));
   }
+  m_tickParts.journal = LiveTickParts::ThreadCpuMs() - journalFrom;
+  const double decodeFrom = LiveTickParts::ThreadCpuMs();
   Storage& rec = m_recordings.LiveRecording();
   for (const LoggerSample& s : samples) rec.AddSample(s.flowRaw, s.pressureRaw);
   // Every sample passes through the readouts in turn; only the newest stays visible.
@@ -86,6 +89,7 @@ void MainFrame::AddLiveSamples(const std::vector<LoggerSample>& samples) {
     m_flowLcd->SetText(wxString::Format("%.0f", newest.flow));
     m_pressureLcd->SetText(wxString::Format("%.1f", newest.pressure));
   }
+  m_tickParts.decode = LiveTickParts::ThreadCpuMs() - decodeFrom;
   // Each tick shows the live recording again, as it grows.
   m_recordings.Show(static_cast<int>(m_recordings.size()) - 1);
   m_recordings.LiveSamplesAdded();
@@ -94,7 +98,10 @@ void MainFrame::AddLiveSamples(const std::vector<LoggerSample>& samples) {
 void MainFrame::OnLiveTimer(wxTimerEvent&) {
   if (!IsLive()) return;
   std::vector<LoggerSample> samples;
+  m_tickParts = {};
+  const double transferFrom = LiveTickParts::ThreadCpuMs();
   const LoggerOutcome outcome = m_logger->LiveTick(samples);
+  m_tickParts.transfer = LiveTickParts::ThreadCpuMs() - transferFrom;
   // A tick inside another of this window's operations waits for the next one.
   if (outcome.code == LoggerOutcome::BusyHere) return;
   if (!outcome.ok()) {

@@ -614,9 +614,48 @@ void MarkRows(const T* ys, std::size_t i, std::size_t end, const RowMapping& m, 
   for (; i < end; ++i) marks[static_cast<std::size_t>(m.RowOf(static_cast<double>(ys[i])))] = 1;
 }
 
-// Four at a time in float: point mode passes over every visible point at each paint. A value
-// whose float row lies within the tolerance of a row's edge takes the double's row.
+// Eight at a time in double where the processor has AVX2: the same operations as RowOf, so
+// the same rows, with no edge to check. Point mode passes over every visible point at each
+// paint, and the pressure's quantised values leave its blocks never all covered.
+__attribute__((target("avx2"))) void MarkRowsAvx2(const float* ys, std::size_t i, std::size_t end, const RowMapping& m,
+                                                  unsigned char* marks) {
+  typedef float f4 __attribute__((vector_size(16)));
+  typedef double d4 __attribute__((vector_size(32)));
+  typedef long long l4 __attribute__((vector_size(32)));
+  typedef int i4 __attribute__((vector_size(16)));
+  const d4 cy = {m.cy, m.cy, m.cy, m.cy}, sy = {m.sy, m.sy, m.sy, m.sy};
+  const double t = m.top, b = m.bottom;
+  const d4 top = {t, t, t, t}, bottom = {b, b, b, b};
+  const i4 topi = {m.top, m.top, m.top, m.top};
+  const int s = static_cast<int>(m.h);
+  const i4 spare = {s, s, s, s};
+  // No lambda here: it would not share this function's target, and at -O0 would pass these
+  // vectors without AVX.
+  for (; i + 8 <= end; i += 8) {
+    int rows[8];
+    for (int half = 0; half < 8; half += 4) {
+      f4 y;
+      std::memcpy(&y, ys + i + half, sizeof y);
+      const d4 fy = (cy - __builtin_convertvector(y, d4)) * sy;
+      const l4 inside = (fy >= top) & (fy <= bottom);  // false for NaN
+      // Only the rows inside are used, so the cast of a far value means nothing.
+      const i4 r = __builtin_convertvector(inside ? fy : top, i4);
+      const i4 row = __builtin_convertvector(inside, i4) ? r - topi : spare;
+      std::memcpy(rows + half, &row, sizeof row);
+    }
+    for (int k = 0; k < 8; ++k) marks[static_cast<std::size_t>(rows[k])] = 1;
+  }
+  for (; i < end; ++i) marks[static_cast<std::size_t>(m.RowOf(static_cast<double>(ys[i])))] = 1;
+}
+
+// Four at a time in float otherwise. A value whose float row lies within the tolerance of a
+// row's edge takes the double's row.
 inline void MarkRows(const float* ys, std::size_t i, std::size_t end, const RowMapping& m, unsigned char* marks) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) {
+    MarkRowsAvx2(ys, i, end, m, marks);
+    return;
+  }
   typedef float f4 __attribute__((vector_size(16)));
   typedef int i4 __attribute__((vector_size(16)));
   if (m.useFloat) {
@@ -854,13 +893,13 @@ void StampRuns(const std::vector<PixelPoint>& dots, const std::vector<PixelPoint
     for (const PixelPoint& o : stamp) mask[static_cast<std::size_t>((p.y + o.y - top) * w + (p.x + o.x - left))] = 1;
   for (long y = 0; y < h; ++y) {
     const unsigned char* row = mask.data() + y * w;
+    // The runs' ends by memchr, many bytes a step: most of the box is empty.
     for (long x = 0; x < w;) {
-      if (!row[x]) {
-        ++x;
-        continue;
-      }
-      const long start = x;
-      while (x < w && row[x]) ++x;
+      const void* on = std::memchr(row + x, 1, static_cast<std::size_t>(w - x));
+      if (!on) break;
+      const long start = static_cast<const unsigned char*>(on) - row;
+      const void* off = std::memchr(row + start, 0, static_cast<std::size_t>(w - start));
+      x = off ? static_cast<const unsigned char*>(off) - row : w;
       out.push_back({static_cast<int>(left + start), static_cast<int>(top + y), static_cast<int>(x - start)});
     }
   }

@@ -12,14 +12,20 @@ void MainFrame::OnRecordingsChanged(unsigned changes) {
   // Indices of the old rows mean nothing now; markers belong to the recording they were set on.
   if (changes & C::ROWS) m_lastMarkedRecording = -1;
   if (changes & C::SAMPLES) m_seriesOnlyGrew = true;
+  const double listFrom = LiveTickParts::ThreadCpuMs();
   if (changes & (C::ROWS | C::TEXTS | C::SAMPLES))
     RefreshRecordingList();  // also highlights the row on show
   else if (changes & C::SHOWN)
     SyncListSelection();
+  const double curvesFrom = LiveTickParts::ThreadCpuMs();
   if (changes & (C::ROWS | C::SHOWN | C::SAMPLES))
     LoadShownRecording();
   else if (changes & C::TEXTS)
     LoadShownTexts();  // no sample changed: the curves stay
+  if (changes & C::SAMPLES) {
+    m_tickParts.list += curvesFrom - listFrom;
+    m_tickParts.curves += LiveTickParts::ThreadCpuMs() - curvesFrom;
+  }
   if (changes & (C::ROWS | C::SAVED)) UpdateTitle();
   m_water->OnRecordingsChanged(changes);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 #include <utility>
@@ -134,6 +135,33 @@ inline double WindowSum(const float* v, int64_t i, int64_t k) {
   return sum;
 }
 
+// The largest finite magnitude's bit pattern (sign cleared), eight values a step: written
+// out, as the compiler left the plain loop scalar, a third of the filter's time at a week.
+int32_t LargestFiniteBits(const float* v, size_t n) {
+  typedef int32_t i4 __attribute__((vector_size(16)));
+  const i4 magnitude = {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF};
+  const i4 infinity = {0x7F800000, 0x7F800000, 0x7F800000, 0x7F800000};
+  i4 a = {0, 0, 0, 0}, b = a;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    i4 x, y;
+    std::memcpy(&x, v + i, sizeof x);
+    std::memcpy(&y, v + i + 4, sizeof y);
+    x &= magnitude;
+    y &= magnitude;
+    // NaN and infinity lie at or above infinity's pattern: left out.
+    a = x < infinity && x > a ? x : a;
+    b = y < infinity && y > b ? y : b;
+  }
+  int32_t largest = 0;
+  for (int l = 0; l < 4; ++l) largest = std::max({largest, a[l], b[l]});
+  for (; i < n; ++i) {
+    const int32_t bits = std::bit_cast<int32_t>(v[i]) & 0x7FFFFFFF;
+    largest = bits < 0x7F800000 && bits > largest ? bits : largest;
+  }
+  return largest;
+}
+
 // Smooths one series with a running sum that gives exactly the averages of WindowSum, in
 // one pass instead of 2k + 1 additions per position. The running sum is kept in double and
 // is exact while every value it touches lies on one grid: a multiple of 2^q no larger than
@@ -146,14 +174,8 @@ class RunningAverage {
  public:
   RunningAverage(std::vector<float>& v, int64_t k)
       : m_v(v.data()), m_k(k), m_n(static_cast<int64_t>(v.size())), m_width(static_cast<double>(2 * k + 1)) {
-    // The largest finite magnitude, on the bits: positive floats order as their bit patterns,
-    // and this form vectorises.
-    int32_t largestBits = 0;
-    for (float x : v) {
-      const int32_t b = std::bit_cast<int32_t>(x) & 0x7FFFFFFF;
-      largestBits = b < 0x7F800000 && b > largestBits ? b : largestBits;
-    }
-    const float largest = std::bit_cast<float>(largestBits);
+    // The largest finite magnitude, on the bits: positive floats order as their bit patterns.
+    const float largest = std::bit_cast<float>(LargestFiniteBits(v.data(), v.size()));
     int e = 0;
     std::frexp(largest, &e);                                         // largest < 2^e
     const int c = std::bit_width(static_cast<uint64_t>(2 * k + 2));  // 2^c >= 2k + 3

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "i18n/Tr.h"
@@ -213,13 +214,68 @@ wxBitmap vrxPicture(PictureId id, PictureState state) {
   return picture;
 }
 
+namespace {
+
+// The size an XPM's first line gives, or an empty size where it gives none.
+wxSize XpmSize(const char* const* xpm) {
+  int w = 0, h = 0;
+  if (!xpm || !xpm[0] || std::sscanf(xpm[0], "%d %d", &w, &h) != 2 || w <= 0 || h <= 0) return wxSize();
+  return wxSize(w, h);
+}
+
+// See vrxDeferredBundle.
+class DeferredBundle : public wxBitmapBundleImpl {
+ public:
+  DeferredBundle(wxSize size, wxSize size2x, std::function<wxBitmap(int)> make)
+      : m_make(std::move(make)), m_sizes{size, size2x} {}
+  wxSize GetDefaultSize() const override { return m_sizes[0]; }
+  wxSize GetPreferredBitmapSizeAtScale(double scale) const override { return DoGetPreferredSize(scale); }
+  wxBitmap GetBitmap(const wxSize& size) override {
+    for (int i = 0; i < 2; ++i)
+      if (size == m_sizes[i]) return Made(i);
+    if (!m_both.IsOk()) m_both = wxBitmapBundle::FromBitmaps(Made(0), Made(1));
+    return m_both.GetBitmap(size);
+  }
+
+ protected:
+  // As a bundle of the two: the scale of each against the plain one.
+  double GetNextAvailableScale(size_t& i) const override {
+    if (i >= 2) return 0.0;
+    return static_cast<double>(m_sizes[i++].y) / m_sizes[0].y;
+  }
+
+ private:
+  const wxBitmap& Made(int i) {
+    if (!m_made[i].IsOk()) m_made[i] = m_make(i);
+    return m_made[i];
+  }
+
+  std::function<wxBitmap(int)> m_make;
+  wxSize m_sizes[2];
+  wxBitmap m_made[2];
+  wxBitmapBundle m_both;
+};
+
+}  // namespace
+
+wxBitmapBundle vrxDeferredBundle(wxSize size, wxSize size2x, std::function<wxBitmap(int)> make) {
+  return wxBitmapBundle::FromImpl(new DeferredBundle(size, size2x, std::move(make)));
+}
+
 wxBitmapBundle vrxPictureBundle(PictureId id, PictureState state) {
   const PictureRow* row = Row(id);
   if (!row) return wxBitmapBundle();
-  const wxBitmap single = vrxPicture(id, state);
   const int i = vrxHasPicture(id, state) ? StateIndex(state) : 0;
-  if (!row->xpm2x[i]) return wxBitmapBundle(single);
-  return wxBitmapBundle::FromBitmaps(single, vrxBitmapFromXpm(row->xpm2x[i]));
+  if (!row->xpm2x[i]) return wxBitmapBundle(vrxPicture(id, state));
+  // Read later where both sizes are known and the larger is the larger; else as they come.
+  const wxSize size = XpmSize(vrxPictureXpm(id, state)), size2x = XpmSize(row->xpm2x[i]);
+  // The window's buttons set four states' pictures each at start, of which only the plain
+  // normal one shows then: each is read when first asked for.
+  const char* const* xpm2x = row->xpm2x[i];
+  if (size.y > 0 && size2x.x > size.x && size2x.y > size.y)
+    return vrxDeferredBundle(
+        size, size2x, [id, state, xpm2x](int k) { return k == 0 ? vrxPicture(id, state) : vrxBitmapFromXpm(xpm2x); });
+  return wxBitmapBundle::FromBitmaps(vrxPicture(id, state), vrxBitmapFromXpm(row->xpm2x[i]));
 }
 
 ButtonPictures vrxButtonPictures(PictureId id) {

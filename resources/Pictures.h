@@ -14,6 +14,7 @@
 #include <wx/iconbndl.h>
 #include <wx/image.h>
 
+#include <functional>
 #include <vector>
 
 // One entry per picture (a button counts once; its states are chosen by PictureState).
@@ -93,6 +94,11 @@ wxBitmap vrxPicture(PictureId id, PictureState state = PictureState::Normal);
 // pictures, the same drawn at twice the pixels, which the toolkit shows at 150 % and 200 %
 // (same fallbacks; an empty bundle out of range).
 wxBitmapBundle vrxPictureBundle(PictureId id, PictureState state = PictureState::Normal);
+// A bundle of a picture for the plain and the doubled desktop scale (`size` and `size2x`, the
+// larger strictly larger), each made by `make(0)` or `make(1)` when first asked for; other
+// sizes as a bundle of the two gives them. For pictures that are costly to make and mostly
+// never shown (a button's other states, the doubled scale).
+wxBitmapBundle vrxDeferredBundle(wxSize size, wxSize size2x, std::function<wxBitmap(int)> make);
 
 // The raw XPM data behind vrxPicture (same fallbacks; nullptr out of range), for code that
 // builds its own bitmap, such as a tip that owns its picture.

@@ -747,6 +747,25 @@ TEST(PlotReduction, DotsAreTheVisiblePixelsEachOnce) {
   }
 }
 
+// Stamps at every dot as rows of runs: each stamped pixel once, runs merged where stamps
+// touch, and runs that end at the box's right edge.
+TEST(PlotReduction, StampRunsCoverEachStampedPixelOnce) {
+  const std::vector<PixelPoint> plus = {{-1, 0}, {0, -1}, {0, 0}, {1, 0}, {0, 1}};
+  const std::vector<PixelPoint> dots = {{0, 0}, {2, 0}, {10, 5}, {10, 6}, {-3, 7}, {4, 0}};
+  std::vector<PixelRun> runs;
+  StampRuns(dots, plus, runs);
+  std::set<std::pair<int, int>> want, got;
+  for (const PixelPoint& d : dots)
+    for (const PixelPoint& o : plus) want.insert({d.x + o.x, d.y + o.y});
+  std::size_t pixels = 0;
+  for (const PixelRun& r : runs)
+    for (int k = 0; k < r.length; ++k, ++pixels) got.insert({r.x + k, r.y});
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(pixels, want.size());
+  // Row 0: the three pluses' middles and arms make one run from -1 to 5.
+  EXPECT_NE(std::find(runs.begin(), runs.end(), PixelRun{-1, 0, 7}), runs.end());
+}
+
 // The plot on screen under a dark theme: lightness turned over, hues kept, curves readable.
 TEST(DarkScheme, GroundTextGridAndCurves) {
   const auto lightness = [](uint32_t c) {

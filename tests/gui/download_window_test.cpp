@@ -320,5 +320,17 @@ TEST_F(DownloadScreenshots, AfterDownload) {
   guitest::PumpUntil([&] { return frame->GetSize() == wxSize(1200, 800); });
   ClickRow(frame->m_recordList, 1);
   ASSERT_TRUE(frame->m_removeButton->IsEnabled());
-  EXPECT_TRUE(guitest::SavePng(guitest::Capture(frame), "list.png"));
+  // GTK repaints the re-enabled buttons on its own clock: wait until the caption is dark.
+  const wxRect button(frame->ScreenToClient(frame->m_removeButton->GetScreenPosition()),
+                      frame->m_removeButton->GetSize());
+  wxImage shot;
+  const auto drawnEnabled = [&] {
+    shot = guitest::Capture(frame).ConvertToImage();
+    for (int y = button.GetTop(); y <= button.GetBottom(); ++y)
+      for (int x = button.GetLeft(); x <= button.GetRight(); ++x)
+        if (shot.GetRed(x, y) < 80 && shot.GetGreen(x, y) < 80 && shot.GetBlue(x, y) < 80) return true;
+    return false;
+  };
+  EXPECT_TRUE(guitest::PumpUntil(drawnEnabled));
+  EXPECT_TRUE(guitest::SavePng(wxBitmap(shot), "list.png"));
 }

@@ -1,5 +1,5 @@
 // The main window's command table: every menu item and button reaches a handler, through
-// the event kind it sends, and nothing else is bound.
+// the event kind it sends, every command handler is reached, and nothing else is bound.
 #include "MainFrameFixture.h"
 #include "app/TipsDialog.h"
 #include "plot/MeasureEvent.h"
@@ -34,37 +34,18 @@ struct TableReader : MainFrame {
 
 using Entry = std::pair<wxEventType, int>;
 
+bool IsCommand(const Entry& e) { return e.first == wxEVT_MENU || e.first == wxEVT_BUTTON; }
+
 }  // namespace
 
-TEST_F(MainFrameTest, EveryCommandIsRoutedAndNothingElse) {
-  std::set<Entry> expected;
-  for (int id : std::initializer_list<int>{ID_QUIT, ID_OPEN, ID_SAVE, ID_SAVE_AS, ID_PRINT, ID_PRINT_PREVIEW, ID_PRINT_REPORT,
-                 ID_SAVE_REPORT, ID_SAVE_CLASSIC, ID_FILTER_SETTINGS,
-                 ID_COLOUR_FLOW, ID_COLOUR_VOLUME, ID_COLOUR_PRESSURE, ID_WIDTH_FLOW, ID_WIDTH_VOLUME,
-                 ID_WIDTH_PRESSURE, ID_EXPORT_CSV, ID_SHOW_TIPS, ID_MANUAL, wxID_ABOUT, wxID_FILE1, wxID_UNDO,
-                 ID_WATER_SPAN_PANEL, ID_WATER_EVENTS, ID_WATER_NIGHTS, ID_WATER_VOLUMES, ID_WATER_PRESSURE,
-                 ID_WATER_COMPARE, ID_WATER_COMPARE_END})
-    expected.insert({wxEVT_MENU, id});
-  for (int id : {ID_OPEN_BUTTON, ID_SAVE, ID_PRINT_BUTTON, ID_SAVE_IMAGE, ID_ZOOM_IN, ID_ZOOM_OUT, ID_ZOOM_FIT,
-                 ID_MEASURE_FLOW, ID_MEASURE_PRESSURE, ID_GRID, ID_POINTS, ID_FILTER, ID_VIEW_FLOW, ID_VIEW_VOLUME,
-                 ID_VIEW_PRESSURE, ID_LIVE_START, ID_LIVE_STOP, ID_DEVICE_SETTINGS, ID_CLEAR_MEMORY, ID_DOWNLOAD,
-                 ID_REMOVE_RECORDING, ID_CHANGE_TITLE, ID_EDIT_INFO})
-    expected.insert({wxEVT_BUTTON, id});
-  for (wxEventType t : {wxEVT_DATAVIEW_SELECTION_CHANGED, wxEVT_DATAVIEW_ITEM_ACTIVATED})
-    expected.insert({t, ID_RECORDING_LIST});
-  expected.insert({wxEVT_TIMER, STATUS_TIMER_ID});
-  expected.insert({wxEVT_TIMER, LIVE_TIMER_ID});
-  expected.insert({MeasureEvent, wxID_ANY});
-  expected.insert({SpanEvent, wxID_ANY});
-  expected.insert({vrxEVT_TIPS_FLAG, wxID_ANY});
-  EXPECT_EQ(TableReader::Entries(), expected);
-
-  // Every menu item and every picture button of the window sends a routed command.
+// Every menu item and picture button sends a routed command, no two of a kind share an id, and
+// no command handler is left without a menu item or button that sends it.
+TEST_F(MainFrameTest, EveryCommandIsRoutedAndEveryHandlerReachable) {
   Open();
   const auto routed = TableReader::Entries();
+  std::set<Entry> sent;
   std::vector<wxMenu*> menus;
   for (size_t i = 0; i < frame->GetMenuBar()->GetMenuCount(); ++i) menus.push_back(frame->GetMenuBar()->GetMenu(i));
-  int items = 0;
   while (!menus.empty()) {
     wxMenu* menu = menus.back();
     menus.pop_back();
@@ -74,19 +55,39 @@ TEST_F(MainFrameTest, EveryCommandIsRoutedAndNothingElse) {
         menus.push_back(item->GetSubMenu());
         continue;
       }
-      ++items;
-      EXPECT_TRUE(routed.count({wxEVT_MENU, item->GetId()})) << item->GetItemLabelText();
+      const Entry e{wxEVT_MENU, item->GetId()};
+      EXPECT_TRUE(routed.count(e)) << item->GetItemLabelText();
+      EXPECT_TRUE(sent.insert(e).second) << "two menu items with one id: " << item->GetItemLabelText();
     }
   }
-  EXPECT_EQ(items, 28);  // with Help > Manual, Daten > Undo, the report printed or saved, the classic copy
-                        // and the seven of Auswertung
-  int buttons = 0;
   for (wxWindow* child : frame->m_panel->GetChildren()) {
     if (!dynamic_cast<wxButton*>(child) || child->GetId() == ID_VERSION_BADGE) continue;
-    ++buttons;
-    EXPECT_TRUE(routed.count({wxEVT_BUTTON, child->GetId()})) << child->GetId();
+    const Entry e{wxEVT_BUTTON, child->GetId()};
+    EXPECT_TRUE(routed.count(e)) << child->GetId() << " " << child->GetLabel();
+    EXPECT_TRUE(sent.insert(e).second) << "two buttons with one id: " << child->GetId();
   }
-  EXPECT_EQ(buttons, 23);
+  // The recent files send wxID_FILE1..9, shown only once there are any.
+  sent.insert({wxEVT_MENU, wxID_FILE1});
+  for (const Entry& e : routed) {
+    if (IsCommand(e)) {
+      EXPECT_TRUE(sent.count(e)) << "a handler nothing sends: " << e.second;
+    }
+  }
   // The version badge has no command behind it.
   EXPECT_FALSE(routed.count({wxEVT_BUTTON, ID_VERSION_BADGE}));
+}
+
+// Besides commands, the table routes only the list, the two timers and the plot's and the
+// tips dialog's own events.
+TEST_F(MainFrameTest, EveryOtherRoutedEventHasItsSource) {
+  std::set<Entry> others;
+  for (const Entry& e : TableReader::Entries())
+    if (!IsCommand(e)) others.insert(e);
+  EXPECT_EQ(others, (std::set<Entry>{{wxEVT_DATAVIEW_SELECTION_CHANGED, ID_RECORDING_LIST},
+                                     {wxEVT_DATAVIEW_ITEM_ACTIVATED, ID_RECORDING_LIST},
+                                     {wxEVT_TIMER, STATUS_TIMER_ID},
+                                     {wxEVT_TIMER, LIVE_TIMER_ID},
+                                     {MeasureEvent, wxID_ANY},
+                                     {SpanEvent, wxID_ANY},
+                                     {vrxEVT_TIPS_FLAG, wxID_ANY}}));
 }

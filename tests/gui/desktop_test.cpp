@@ -143,8 +143,7 @@ TEST_F(DesktopTest, DemoLoggerIsNamedInTheStatusLine) {
   auto demo = std::make_shared<sim::SimLogger>();
   demo->SetDemo(true);
   slot = bus->Plug(demo);
-  StatusTick();
-  if (frame->GetStatusBar()->GetStatusText(2).empty()) StatusTick();  // a replug may cost one try
+  StatusTick();  // a tick that does not hold the logger searches the bus afresh: the first finds it
   EXPECT_EQ(frame->GetStatusBar()->GetStatusText(2), "Demo-Logger");
 }
 
@@ -171,7 +170,7 @@ TEST_F(DesktopTest, WindowFitsSmallScreens) {
       EXPECT_GE(r.width, child->GetMinSize().x) << child->GetLabel();
       EXPECT_GE(r.height, child->GetMinSize().y) << child->GetLabel();
     }
-    const wxString shot = wxString::Format("/tmp/vrx-window-%dx%d.png", screen.x, screen.y);
+    const wxString shot = wxString::Format("vrx-window-%dx%d.png", screen.x, screen.y);
     guitest::SavePng(guitest::Capture(frame), shot);
   }
 }

@@ -289,23 +289,16 @@ TEST_F(DownloadTest, ClearingIsOfferedOnlyAfterASuccessfulSave) {
   EXPECT_EQ(frame->m_recordings.size(), 3u);
 }
 
-// The window as a user sees it after a download, a recording chosen (for looking at).
-TEST_F(DownloadTest, ScreenshotAfterDownload) {
+// After a download with a recording chosen, every column shows its whole heading and cells.
+TEST_F(DownloadTest, ChosenAfterDownloadEveryColumnShowsWholeTexts) {
   DownloadNoSave();
   frame->SetSize(1200, 800);
   guitest::Pump();
   ClickRow(frame->m_recordList, 1);
-  for (int i = 0; i < 10; ++i) {  // lets GTK repaint the re-enabled buttons before the capture
-    guitest::Pump();
-    wxMilliSleep(20);
-  }
   EXPECT_EQ(frame->m_recordings.Shown(), 1);
   EXPECT_TRUE(frame->IsEnabled());
   EXPECT_TRUE(frame->m_removeButton->IsEnabled());
   EXPECT_TRUE(frame->m_removeButton->IsThisEnabled());
-  const wxBitmap shot = guitest::Capture(frame);
-  ASSERT_TRUE(guitest::SavePng(shot, "/tmp/list.png"));
-  // Every column shows its whole heading and cells.
   wxDataViewListCtrl* list = frame->m_recordList;
   wxClientDC dc(list);
   dc.SetFont(list->GetFont());
@@ -316,4 +309,28 @@ TEST_F(DownloadTest, ScreenshotAfterDownload) {
       widest = std::max(widest, dc.GetTextExtent(cell).x);
     EXPECT_LT(widest, list->GetColumn(col)->GetWidth()) << heading;
   }
+}
+
+// The window as a user sees it after a download, a recording chosen; left out of the checks.
+class DownloadScreenshots : public DownloadTest {};
+
+TEST_F(DownloadScreenshots, AfterDownload) {
+  DownloadNoSave();
+  frame->SetSize(1200, 800);
+  guitest::PumpUntil([&] { return frame->GetSize() == wxSize(1200, 800); });
+  ClickRow(frame->m_recordList, 1);
+  ASSERT_TRUE(frame->m_removeButton->IsEnabled());
+  // GTK repaints the re-enabled buttons on its own clock: wait until the caption is dark.
+  const wxRect button(frame->ScreenToClient(frame->m_removeButton->GetScreenPosition()),
+                      frame->m_removeButton->GetSize());
+  wxImage shot;
+  const auto drawnEnabled = [&] {
+    shot = guitest::Capture(frame).ConvertToImage();
+    for (int y = button.GetTop(); y <= button.GetBottom(); ++y)
+      for (int x = button.GetLeft(); x <= button.GetRight(); ++x)
+        if (shot.GetRed(x, y) < 80 && shot.GetGreen(x, y) < 80 && shot.GetBlue(x, y) < 80) return true;
+    return false;
+  };
+  EXPECT_TRUE(guitest::PumpUntil(drawnEnabled));
+  EXPECT_TRUE(guitest::SavePng(wxBitmap(shot), "list.png"));
 }

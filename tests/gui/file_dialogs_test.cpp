@@ -227,9 +227,11 @@ TEST_F(FileDialogTest, ConfirmationsInTheStatusLine) {
   EXPECT_EQ(guitest::LogCapture::Get().Errors().size(), 1u);
 }
 
-// Each dialog as GTK draws it, for a person to look at: /tmp/file_dialog_*.png, the whole
+// Each dialog as GTK draws it, for a person to look at: file_dialog_*.png, the whole
 // screen while the dialog is up (GTK places its own file chooser).
-TEST_F(FileDialogTest, Screenshots) {
+class FileDialogScreenshots : public FileDialogTest {};
+
+TEST_F(FileDialogScreenshots, EachDialog) {
   OpenWindow();
   frame->Move(0, 0);
   const std::filesystem::path folder = dir / "Messungen";
@@ -246,7 +248,7 @@ TEST_F(FileDialogTest, Screenshots) {
                         Shot{ID_EXPORT_CSV, wxEVT_MENU, "csv"}, Shot{ID_SAVE_IMAGE, wxEVT_BUTTON, "image"}}) {
     SCOPED_TRACE(s.file);
     guitest::RealModalDialogs real;
-    guitest::ScreenshotAndAnswer shoot(std::string("/tmp/file_dialog_") + s.file + ".png", GTK_RESPONSE_CANCEL);
+    guitest::ScreenshotAndAnswer shoot(std::string("file_dialog_") + s.file + ".png", GTK_RESPONSE_CANCEL);
     Command(s.id, s.type);
     EXPECT_TRUE(shoot.shot);
   }

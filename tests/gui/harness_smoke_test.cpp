@@ -26,8 +26,11 @@ TEST(GuiHarness, CapturesAWindowsPixels) {
   frame->SetBackgroundColour(wxColour(236, 233, 216));
   frame->Show();
   guitest::Pump();
-  wxBitmap bmp = guitest::Capture(frame);
-  EXPECT_GT(bmp.GetWidth(), 0);
+  const wxImage shot = guitest::Capture(frame).ConvertToImage();
+  ASSERT_EQ(shot.GetSize(), frame->GetClientSize());
+  const wxPoint mid(shot.GetWidth() / 2, shot.GetHeight() / 2);
+  EXPECT_EQ(wxColour(shot.GetRed(mid.x, mid.y), shot.GetGreen(mid.x, mid.y), shot.GetBlue(mid.x, mid.y)),
+            wxColour(236, 233, 216));
   frame->Destroy();
   guitest::Pump();
 }

@@ -1,5 +1,5 @@
 // The LCD controls drawn in a real window: lit segments where the text says, nothing else
-// visible, the drawing centred, and a picture in /tmp/lcd.png to look at.
+// visible, the drawing centred, and a picture lcd.png to look at (see guitest::PicturePath).
 #include "GuiHarness.h"
 #include "LcdLayout.h"
 #include "kwxLCDDisplay.h"
@@ -295,7 +295,7 @@ TEST_F(LcdDisplayTest, SavesAPicture) {
       dc.DrawBitmap(wxBitmap(shot), w->GetPosition());
     }
   }
-  EXPECT_TRUE(guitest::SavePng(out, "/tmp/lcd.png"));
+  EXPECT_TRUE(guitest::SavePng(out, "lcd.png"));
 }
 
 }  // namespace

@@ -150,11 +150,10 @@ TEST_F(LiveTest, UnplugDuringLiveReportsAndKeepsTheSamples) {
   bus->Replug(slot);
   logger->SetGone(false);
   guitest::LogCapture::Get().Clear();
-  Command(ID_LIVE_START);  // the first open after the unplug may fail once
-  if (!frame->m_liveTimer.IsRunning()) {
-    guitest::LogCapture::Get().Clear();
-    Command(ID_LIVE_START);
-  }
+  // The failed transfers forgot the gone logger and the ended live mode let go of it, so
+  // the first start searches the bus afresh and finds the replugged one.
+  Command(ID_LIVE_START);
+  EXPECT_TRUE(Errors().empty()) << Errors()[0];
   EXPECT_TRUE(frame->m_liveTimer.IsRunning());
   EXPECT_EQ(frame->m_recordings.size(), 2u);
   Command(ID_LIVE_STOP);

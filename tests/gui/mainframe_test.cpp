@@ -139,7 +139,6 @@ TEST_F(MainFrameTest, MenuBarLabelsAndHelp) {
     EXPECT_EQ(item->GetHelp(), wxString::FromUTF8(it.help));
     EXPECT_FALSE(item->IsCheckable());
   }
-  EXPECT_TRUE(bar->FindItem(ID_OPEN)->GetBitmap().IsOk());
   EXPECT_EQ(bar->FindItem(ID_OPEN)->GetBitmap().GetSize(), wxSize(16, 15));
 }
 

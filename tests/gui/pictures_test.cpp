@@ -1,5 +1,5 @@
 // Every picture decodes at its size, the button states really differ, and a contact sheet
-// of all of them is written to /tmp/pictures.png for looking at.
+// of all of them (pictures.png) is made for looking at.
 #include "GuiHarness.h"
 #include "Pictures.h"
 
@@ -179,7 +179,8 @@ TEST(Pictures, WindowIcons) {
   for (int s : {16, 32, 48}) EXPECT_EQ(icons.GetIcon(wxSize(s, s)).GetWidth(), s);
 }
 
-TEST(Pictures, ContactSheet) {
+// For looking at, left out of the checks.
+TEST(PictureScreenshots, ContactSheet) {
   // Every picture in every state it has, one row per picture (the splash at the end).
   const int labelW = 130, gap = 8;
   int width = 0, height = gap;
@@ -211,7 +212,7 @@ TEST(Pictures, ContactSheet) {
       y += vrxPictureSize(id).y + gap;
     }
   }
-  EXPECT_TRUE(guitest::SavePng(sheet, "/tmp/pictures.png"));
+  EXPECT_TRUE(guitest::SavePng(sheet, "pictures.png"));
 }
 
 // The button and menu pictures come with a twin of twice the pixels for 150 % and 200 %

@@ -309,7 +309,7 @@ TEST(PlotWindow, FlowViewShowsAxesBothCurvesKeysAndTitles) {
   for (bool grid : {false, true}) {
     v.SetGrid(grid);
     const wxImage img = guitest::Capture(v.plot).ConvertToImage();
-    guitest::SavePng(wxBitmap(img), grid ? "/tmp/plot_flow_grid.png" : "/tmp/plot_flow_ticks.png");
+    guitest::SavePng(wxBitmap(img), grid ? "plot_flow_grid.png" : "plot_flow_ticks.png");
     // Both curves inside the plot area, and their keys in the top-left corner.
     EXPECT_GT(CountColour(img, wxRect(60, 40, 680, 300), 0, 0, 255), 2000);
     EXPECT_GT(CountColour(img, wxRect(60, 40, 680, 300), 255, 0, 0), 2000);
@@ -367,7 +367,7 @@ TEST(PlotWindow, NothingOfTheDataLeavesTheAreaBetweenTheAxes) {
     v.pressure->SetContinuity(continuous);
     v.flow->SetPen(wxPen(wxColour(0, 0, 255), continuous ? 2 : 6, wxPENSTYLE_SOLID));
     const wxImage img = v.Render();
-    guitest::SavePng(wxBitmap(img), continuous ? "/tmp/plot_zoom_pan.png" : "/tmp/plot_zoom_pan_points.png");
+    guitest::SavePng(wxBitmap(img), continuous ? "plot_zoom_pan.png" : "plot_zoom_pan_points.png");
     const wxRect area(51, 30, 699, 335);
     const wxRect keys(55, 8, 21, 20);  // the colour keys beside the headings
     for (auto colour : {wxColour(0, 0, 255), wxColour(255, 0, 0)}) {
@@ -463,7 +463,7 @@ TEST(PlotWindow, BothYAxesZoomAndMoveTogether) {
   check("scroll bar");
   v.plot->ZoomOutStep();
   check("zoom out");
-  guitest::SavePng(wxBitmap(v.Render()), "/tmp/plot_both_axes.png");
+  guitest::SavePng(wxBitmap(v.Render()), "plot_both_axes.png");
 }
 
 TEST(PlotWindow, OneGridFromThePrimaryAxis) {
@@ -503,7 +503,7 @@ TEST(PlotWindow, ALongTitleIsShortenedClearOfTheKeysAndTheEdge) {
     EXPECT_NEAR(box.x + box.width / 2.0, W / 2 + 10, 3) << name;
     if (name == longTitle) {
       EXPECT_GT(box.width, W - 340);  // the room is used
-      guitest::SavePng(wxBitmap(with), "/tmp/plot_long_title.png");
+      guitest::SavePng(wxBitmap(with), "plot_long_title.png");
     }
   }
   // The layer keeps the whole title.
@@ -549,7 +549,7 @@ TEST(PlotWindow, AxesKeepTheirMarginsAndTheReservedRightStrip) {
     plot->DrawView(dc);
   }
   const wxImage img = bmp.ConvertToImage();
-  guitest::SavePng(bmp, "/tmp/plot_axes.png");
+  guitest::SavePng(bmp, "plot_axes.png");
   // Nothing of the time axis but its line in the leftmost and rightmost 50 px.
   EXPECT_EQ(CountInk(img, wxRect(0, H - 34, 50, 34)), 0);
   EXPECT_EQ(CountInk(img, wxRect(W - 49, H - 34, 49, 34)), 0);
@@ -592,7 +592,7 @@ TEST(PlotWindow, RotatedAxisTitlesClearTheLabelsBesideThem) {
   left.SetName("Durchfluss (Liter/min)");
   right.SetName("Druck (psi)");
   const wxImage withTitles = render();
-  guitest::SavePng(wxBitmap(withTitles), "/tmp/plot_axis_titles.png");
+  guitest::SavePng(wxBitmap(withTitles), "plot_axis_titles.png");
   // Columns, within the middle rows, of the labels and of the titles' own pixels.
   int leftTitleEnd = -1, leftLabelStart = W, rightLabelEnd = -1, rightTitleStart = W;
   for (int y = H / 2 - 40; y < H / 2 + 40; ++y)
@@ -754,7 +754,7 @@ TEST(PlotWindow, MeasuringReportsTheNearestPointAndMarksIt) {
 
   // The legend box now sits with its corner in the middle of the window.
   const wxImage shown = v.Render();
-  guitest::SavePng(wxBitmap(shown), "/tmp/plot_measure.png");
+  guitest::SavePng(wxBitmap(shown), "plot_measure.png");
   EXPECT_TRUE(Near(shown, 402, 202, 192, 192, 192));
   wxClientDC probe(v.plot);
   probe.SetFont(v.legend->GetFont());
@@ -872,7 +872,7 @@ TEST(PlotWindow, MarkersSitOnTheirPointAfterZoomPanAndResize) {
   ASSERT_TRUE(guitest::PumpUntil(
       [&] { return v.plot->GetPlotWidth() == v.plot->GetClientSize().x && v.plot->GetClientSize().x == 640; }));
   check("resized");
-  guitest::SavePng(wxBitmap(render()), "/tmp/plot_markers_resized.png");
+  guitest::SavePng(wxBitmap(render()), "plot_markers_resized.png");
 }
 
 TEST(PlotWindow, CachedPictureFollowsEveryChange) {
@@ -925,7 +925,7 @@ TEST(PlotWindow, ResizeKeepsTheDataRangeAndSnapshotHasTheWindowSize) {
     guitest::Capture(v.plot);  // painted at the new size
     const wxBitmap snap = v.plot->SnapshotBitmap();
     EXPECT_EQ(snap.GetSize(), size);
-    guitest::SavePng(snap, wxString::Format("/tmp/plot_resized_%d.png", size.x));
+    guitest::SavePng(snap, wxString::Format("plot_resized_%d.png", size.x));
   }
   // Back at the first size, the first fit's scales again.
   EXPECT_NEAR(v.plot->GetPxPerUnitY(), s.m_pxPerUnitY, 1e-9);

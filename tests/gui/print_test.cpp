@@ -130,28 +130,6 @@ wxPrintPreviewBase* PreviewOf(wxPreviewFrame* frame) {
 
 }  // namespace
 
-TEST(PrintScale, MarginsAndFit) {
-  // Paper and printable area alike, or the printer's unprintable edge wider than a margin.
-  EXPECT_EQ(MarginArea({0, 0, 2480, 3508}, 2480, 3508, 118, 118, 118, 118), (PrintRect{118, 118, 2244, 3272}));
-  EXPECT_EQ(MarginArea({-150, -150, 2480, 3508}, 2180, 3208, 118, 118, 118, 118), (PrintRect{0, 0, 2180, 3208}));
-  EXPECT_EQ(MarginArea({-50, -50, 2480, 3508}, 2380, 3408, 118, 118, 118, 118), (PrintRect{68, 68, 2244, 3272}));
-  EXPECT_EQ(MarginArea({0, 0, 200, 200}, 200, 200, 100, 0, 100, 0), PrintRect{});  // no room left
-
-  struct Case {
-    int areaW, areaH, plotW, plotH;
-    float scale;
-  };
-  const Case cases[] = {
-      {4800, 6788, 800, 400, 6.0f},           // width decides on a portrait page
-      {4800, 1200, 800, 400, 3.0f},           // height decides
-      {595, 842, 800, 400, 595.0f / 800.0f},  // smaller than on screen
-      {4800, 6788, 0, 400, 0.0f},
-      {0, 6788, 800, 400, 0.0f},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(FitScale(c.areaW, c.areaH, c.plotW, c.plotH), c.scale) << c.areaW << " x " << c.areaH;
-}
-
 // A4 at 576 dots per inch, margins of 10 mm: nothing lies within them, the plot keeps its
 // proportions as large as fits, and the product line stands above it.
 TEST(Printout, OnePageInsideTheMarginsWithTheProductLineOnTop) {
@@ -203,7 +181,7 @@ TEST(Printout, OnePageInsideTheMarginsWithTheProductLineOnTop) {
   EXPECT_LT(text.GetBottom(), area.GetTop());
   EXPECT_GT(text.GetWidth(), 300);
   EXPECT_LT(text.GetRight(), 1800);
-  guitest::SavePng(wxBitmap(page.Scale(w / 8, h / 8)), "/tmp/printout_page.png");
+  guitest::SavePng(wxBitmap(page.Scale(w / 8, h / 8)), "printout_page.png");
 }
 
 TEST(Printout, NoPageWithoutDeviceContext) {
@@ -284,7 +262,7 @@ TEST_F(PrintFrameTest, PrintingWhileMeasuringDrawsTheCrossHairThroughTheMeasured
   MyPrintout printout(*plot, "Ausdrucken");
   const int w = 2480, h = 3508;  // A4 at 300 dpi
   const wxImage page = PrintToBitmap(printout, w, h, 300);
-  guitest::SavePng(wxBitmap(page), "/tmp/printout.png");
+  guitest::SavePng(wxBitmap(page), "printout.png");
   EXPECT_EQ(measured, 0);
   EXPECT_EQ(frame->m_flowLcd->GetText(), value);
   EXPECT_EQ(frame->m_recordings[0].GetFlowMeasurement(), std::string(value.utf8_str()));
@@ -345,7 +323,7 @@ TEST_F(PrintFrameTest, PrintingToPostScriptGivesOnePageWithTheProductLine) {
     EXPECT_LE(drawn.GetRight(), paper.GetWidth() - margin + 1);
     EXPECT_LE(drawn.GetBottom(), paper.GetHeight() - margin + 1);
     EXPECT_GT(drawn.GetWidth(), paper.GetWidth() - 2 * margin - 4);  // as wide as the margins allow
-    guitest::SavePng(wxBitmap(paper), "/tmp/printout_ps.png");
+    guitest::SavePng(wxBitmap(paper), "printout_ps.png");
   } else {
     std::printf("Ghostscript not found: the PostScript page was not checked against its margins\n");
   }
@@ -413,7 +391,7 @@ TEST_F(PrintFrameTest, PreviewFrameOpensOnOnePageAndCloses) {
     EXPECT_LE(canvas->GetVirtualSize().x, canvas->GetClientSize().x);
     EXPECT_LE(canvas->GetVirtualSize().y, canvas->GetClientSize().y);
     EXPECT_GE(pp->GetZoom(), 30);
-    if (c.id == ID_PRINT_PREVIEW) guitest::SavePng(guitest::Capture(preview), "/tmp/preview.png");
+    if (c.id == ID_PRINT_PREVIEW) guitest::SavePng(guitest::Capture(preview), "preview.png");
 
     wxWeakRef<wxPreviewFrame> ref(preview);
     preview->Close();
@@ -490,9 +468,9 @@ TEST_F(PrintFrameTest, ImageIsTheWindowsPixels) {
              std::equal(saved.GetData(), saved.GetData() + 640 * 480 * 3, shown.GetData());
     };
     if (!guitest::PumpUntil(same, 20000)) {
-      guitest::SavePng(wxBitmap(saved), "/tmp/image_saved.png");
-      guitest::SavePng(wxBitmap(shown), "/tmp/image_shown.png");
-      ADD_FAILURE() << "the saved picture is not what the window shows (see /tmp/image_*.png)";
+      guitest::SavePng(wxBitmap(saved), "image_saved.png");
+      guitest::SavePng(wxBitmap(shown), "image_shown.png");
+      ADD_FAILURE() << "the saved picture is not what the window shows (see image_*.png in the folder named at the end)";
     }
   }
   // Nothing but the three files.

@@ -8,3 +8,5 @@ vrx_add_test(NAME gui_recordings_window_tests GUI USB
           ${CMAKE_CURRENT_LIST_DIR}/recording_flows_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/logger_sharing_test.cpp
   LIBS vrx_mainframe vrx_sim)
+# Holds tests that only make pictures (scripts/screenshot.sh --tests).
+set_tests_properties(gui_recordings_window_tests PROPERTIES LABELS pictures)

@@ -193,7 +193,7 @@ TEST_F(SettingsDialogTest, Screenshot) {
   dlg->Show();
   guitest::Pump(20);
   const wxBitmap shot = guitest::Capture(dlg);
-  EXPECT_TRUE(guitest::SavePng(shot, "/tmp/settings_dialog.png"));
+  EXPECT_TRUE(guitest::SavePng(shot, "settings_dialog.png"));
   // Nothing is cut off: every control lies inside the dialog.
   const wxSize client = dlg->GetClientSize();
   for (wxWindow* w : dlg->GetChildren()) {
@@ -665,13 +665,13 @@ TEST_F(SettingsDialogTest, AFailedRequestIsReportedWithWhatReachedTheLogger) {
         return false;
       });
       EXPECT_TRUE(marked);
-      EXPECT_TRUE(guitest::SavePng(shot, "/tmp/settings_dialog_failed.png"));
-      // And the report as GTK shows it, on top of the dialog: /tmp/settings_dialog_report.png.
+      EXPECT_TRUE(guitest::SavePng(shot, "settings_dialog_failed.png"));
+      // And the report as GTK shows it, on top of the dialog: settings_dialog_report.png.
       logger->ClearFaults();
       dlg->m_flowOnText->SetValue("36");
       logger->StallRequest(31);
       guitest::RealModalDialogs real;
-      guitest::ScreenshotAndAnswer screen("/tmp/settings_dialog_report.png", GTK_RESPONSE_OK);
+      guitest::ScreenshotAndAnswer screen("settings_dialog_report.png", GTK_RESPONSE_OK);
       Download();
       EXPECT_TRUE(screen.shot);
       Sent();

@@ -422,8 +422,10 @@ TEST_F(StylesMeasureTest, ZoomButtonsStepInAndOut) {
   EXPECT_NEAR(frame->m_plot->GetPxPerUnitX(), fitted, fitted * 1e-9);
 }
 
-// Not a check: the picture a user sees while measuring, for looking at by eye.
-TEST_F(StylesMeasureTest, ScreenshotWhileMeasuring) {
+// Pictures a user sees while measuring, for looking at by eye; left out of the checks.
+class StylesMeasureScreenshots : public StylesMeasureTest {};
+
+TEST_F(StylesMeasureScreenshots, WhileMeasuring) {
   OpenWithRecording();
   frame->m_showPressure = true;
   frame->RebuildPlotLayers();
@@ -432,15 +434,15 @@ TEST_F(StylesMeasureTest, ScreenshotWhileMeasuring) {
   ClickAt(ColumnOf(130.0));
   Command(ID_MEASURE_PRESSURE);
   ClickAt(ColumnOf(90.0));
-  ASSERT_TRUE(guitest::SavePng(guitest::Capture(frame->m_plot), "/tmp/measure.png"));
-  ASSERT_TRUE(guitest::SavePng(guitest::Capture(frame), "/tmp/measure_window.png"));
+  ASSERT_TRUE(guitest::SavePng(guitest::Capture(frame->m_plot), "measure.png"));
+  ASSERT_TRUE(guitest::SavePng(guitest::Capture(frame), "measure_window.png"));
   EXPECT_TRUE(frame->m_flowSeries->HasMarker());
   EXPECT_TRUE(frame->m_pressureSeriesRight->HasMarker());
 }
 
-// Not a check: what a user sees while zooming, panning and measuring a 15-minute recording
-// with pressure on the right-hand axis, for looking at by eye.
-TEST_F(StylesMeasureTest, ScreenshotsOfZoomPanAndMeasuring) {
+// What a user sees while zooming, panning and measuring a 15-minute recording with pressure
+// on the right-hand axis.
+TEST_F(StylesMeasureScreenshots, ZoomPanAndMeasuring) {
   Open();
   Storage rec("12.03.2024 08:00:00", 1000, 1, false);
   rec.SetTitle("Gartenschlauch");
@@ -456,10 +458,10 @@ TEST_F(StylesMeasureTest, ScreenshotsOfZoomPanAndMeasuring) {
   frame->Layout();
   guitest::Pump(20);
   guitest::Capture(frame);
-  guitest::SavePng(guitest::Capture(frame), "/tmp/shot_both_axes.png");
+  guitest::SavePng(guitest::Capture(frame), "shot_both_axes.png");
   for (int i = 0; i < 6; ++i) Command(ID_ZOOM_IN);
   guitest::Pump(20);  // the scroll bars come and the window settles
-  guitest::SavePng(guitest::Capture(frame), "/tmp/shot_zoom.png");
+  guitest::SavePng(guitest::Capture(frame), "shot_zoom.png");
   wxMouseEvent down(wxEVT_RIGHT_DOWN);
   down.m_x = 500;
   down.m_y = 200;
@@ -470,15 +472,15 @@ TEST_F(StylesMeasureTest, ScreenshotsOfZoomPanAndMeasuring) {
   drag.m_y = 260;
   drag.SetRightDown(true);
   frame->m_plot->GetEventHandler()->ProcessEvent(drag);
-  guitest::SavePng(guitest::Capture(frame), "/tmp/shot_pan.png");
+  guitest::SavePng(guitest::Capture(frame), "shot_pan.png");
   const int W = frame->m_plot->GetPlotWidth();
   Command(ID_MEASURE_FLOW);
   ClickAt(W * 2 / 5);
   Command(ID_MEASURE_PRESSURE);
   ClickAt(W * 3 / 5);
-  guitest::SavePng(guitest::Capture(frame), "/tmp/shot_measure.png");
+  guitest::SavePng(guitest::Capture(frame), "shot_measure.png");
   Command(ID_ZOOM_FIT);
-  guitest::SavePng(guitest::Capture(frame), "/tmp/shot_fit_measured.png");
+  guitest::SavePng(guitest::Capture(frame), "shot_fit_measured.png");
   EXPECT_TRUE(frame->m_flowSeries->HasMarker());
   EXPECT_TRUE(frame->m_pressureSeriesRight->HasMarker());
 }

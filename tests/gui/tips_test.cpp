@@ -160,7 +160,7 @@ TEST_F(TipsDialogTest, PaintsPictureAndLinesOfTheCurrentTip) {
   TipsDialog* dlg = Open(true);
   dlg->SetCurrentTip(3);  // three lines
   const wxImage shot = guitest::Capture(dlg).ConvertToImage();
-  EXPECT_TRUE(guitest::SavePng(shot, "/tmp/tips.png"));
+  EXPECT_TRUE(guitest::SavePng(shot, "tips.png"));
   // The picture at (10, 10): its middle is not the dialog background.
   EXPECT_NE(wxColour(shot.GetRed(45, 45), shot.GetGreen(45, 45), shot.GetBlue(45, 45)),
             wxColour(236, 233, 216));

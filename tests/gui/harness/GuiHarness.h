@@ -51,8 +51,15 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 60000);
 // Renders a window's client area into a bitmap the way it would appear on screen.
 wxBitmap Capture(wxWindow* win);
 
-// Saves a bitmap as PNG (for looking at what a test drew).
-bool SavePng(const wxBitmap& bmp, const wxString& path);
+// Pictures for a person to look at. Tests in a suite whose name ends in "Screenshots" only make
+// pictures: a normal run leaves them out; with VRX_TEST_PICTURES=DIR set, only they run
+// (scripts/screenshot.sh --tests). Pictures go into the program's own folder: DIR/<program>
+// in such a run, else a fresh temporary folder that is kept only when a test failed, so that
+// parallel and sanitizer runs never write over each other's files.
+std::string PicturePath(const std::string& name);
+
+// Saves a bitmap as PNG named `name` in the picture folder (see PicturePath).
+bool SavePng(const wxBitmap& bmp, const wxString& name);
 
 // While one exists, a modal dialog that no expectation answers is shown for real instead of
 // failing the test: for tests that need a real modal loop. The test must end that loop itself
@@ -80,12 +87,12 @@ class ExpectDialog : public wxExpectModalBase<T, ExpectDialog<T>> {
 };
 
 // While one exists, the next modal dialog is shown for real (use with RealModalDialogs); once
-// GTK has it on screen, the whole screen is saved as PNG to `file` and the dialog is answered
+// GTK has it on screen, the whole screen is saved as PNG `name` in the picture folder and the dialog is answered
 // with the GTK response `response` (for the toolkit's own GTK dialogs: file chooser, message
 // box). For a person to look at what the user sees.
 class ScreenshotAndAnswer : public wxModalDialogHook, public wxTimer {
  public:
-  ScreenshotAndAnswer(const std::string& file, int response);
+  ScreenshotAndAnswer(const std::string& name, int response);
   ~ScreenshotAndAnswer() override;
   bool shot = false;
 

@@ -11,6 +11,9 @@
 #include <wx/utils.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace guitest {
 
@@ -61,8 +64,57 @@ wxBitmap Capture(wxWindow* win) {
   return bmp;
 }
 
-bool SavePng(const wxBitmap& bmp, const wxString& path) {
-  return bmp.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG);
+namespace {
+
+std::string g_program = "vrx-gui-test";
+std::filesystem::path g_pictures;  // made on the first picture
+
+bool PictureRun() {
+  const char* dir = std::getenv("VRX_TEST_PICTURES");
+  return dir && *dir;
+}
+
+const std::filesystem::path& PictureFolder() {
+  if (g_pictures.empty()) {
+    std::error_code ec;
+    if (PictureRun()) {
+      g_pictures = std::filesystem::path(std::getenv("VRX_TEST_PICTURES")) / g_program;
+      std::filesystem::create_directories(g_pictures, ec);
+    } else {
+      std::string pattern = (std::filesystem::temp_directory_path(ec) / (g_program + "-XXXXXX")).string();
+      if (mkdtemp(pattern.data())) g_pictures = pattern;
+    }
+  }
+  return g_pictures;
+}
+
+// A normal run checks, a picture run only makes pictures: each leaves out the other's tests,
+// within whatever filter was given.
+void SelectTests() {
+  std::string filter = GTEST_FLAG_GET(filter);
+  if (PictureRun())
+    filter = filter == "*" ? "*Screenshots.*" : filter;
+  else
+    filter += filter.find('-') == std::string::npos ? "-*Screenshots.*" : ":*Screenshots.*";
+  GTEST_FLAG_SET(filter, filter);
+}
+
+// Pictures of a passing check run are of no use to anyone; those of a failing one are kept.
+void TidyPictures(bool passed) {
+  if (g_pictures.empty() || PictureRun()) return;
+  std::error_code ec;
+  if (passed)
+    std::filesystem::remove_all(g_pictures, ec);
+  else
+    std::fprintf(stderr, "pictures of this run: %s\n", g_pictures.c_str());
+}
+
+}  // namespace
+
+std::string PicturePath(const std::string& name) { return (PictureFolder() / name).string(); }
+
+bool SavePng(const wxBitmap& bmp, const wxString& name) {
+  return bmp.ConvertToImage().SaveFile(wxString::FromUTF8(PicturePath(name.utf8_string())), wxBITMAP_TYPE_PNG);
 }
 
 namespace {
@@ -71,8 +123,8 @@ namespace {
 class FailOnAnyDialog : public wxModalDialogHook {
  protected:
   int Enter(wxDialog* dlg) override {
-    ADD_FAILURE() << "unexpected modal dialog: " << dlg->GetClassInfo()->GetClassName()
-                  << " \"" << dlg->GetTitle() << "\"";
+    ADD_FAILURE() << "unexpected modal dialog: " << dlg->GetClassInfo()->GetClassName() << " \"" << dlg->GetTitle()
+                  << "\"";
     return wxID_CANCEL;
   }
   void Exit(wxDialog*) override {}
@@ -83,15 +135,14 @@ FailOnAnyDialog& SafetyNet() {
   return net;
 }
 
-void AssertToFailure(const wxString& file, int line, const wxString& func, const wxString& cond,
-                     const wxString& msg) {
-  ADD_FAILURE_AT(file.utf8_str(), line)
-      << "wx assertion in " << func << ": " << cond << " " << msg;
+void AssertToFailure(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+  ADD_FAILURE_AT(file.utf8_str(), line) << "wx assertion in " << func << ": " << cond << " " << msg;
 }
 
 }  // namespace
 
-ScreenshotAndAnswer::ScreenshotAndAnswer(const std::string& file, int response) : m_file(file), m_response(response) {
+ScreenshotAndAnswer::ScreenshotAndAnswer(const std::string& name, int response)
+    : m_file(PicturePath(name)), m_response(response) {
   wxModalDialogHook::Register();
 }
 ScreenshotAndAnswer::~ScreenshotAndAnswer() { wxModalDialogHook::Unregister(); }
@@ -125,6 +176,8 @@ RealModalDialogs::~RealModalDialogs() { SafetyNet().Register(); }
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  if (argc > 0) guitest::g_program = std::filesystem::path(argv[0]).filename().string();
+  guitest::SelectTests();
   wxApp::SetInstance(new wxApp);
   if (!wxEntryStart(argc, argv)) {
     std::fprintf(stderr, "cannot start wx (no display?)\n");
@@ -136,6 +189,7 @@ int main(int argc, char** argv) {
   delete wxLog::SetActiveTarget(&guitest::LogCapture::Get());
   guitest::SafetyNet().Register();
   const int rc = RUN_ALL_TESTS();
+  guitest::TidyPictures(rc == 0);
   wxLog::SetActiveTarget(nullptr);
   wxEntryCleanup();
   return rc;

@@ -6,9 +6,12 @@
 #include <wx/textctrl.h>
 
 #include <fstream>
+#include <cstdio>
 #include <iterator>
+#include <sstream>
 
 #include "MainFrameFixture.h"
+#include "cli/Cli.h"
 #include "RecordingsWindowSupport.h"
 #include "analysis/WaterDialogs.h"
 #include "analysis/WaterTables.h"
@@ -323,4 +326,46 @@ TEST_F(WaterWindowTest, DISABLED_Screenshots) {
   save(Water().OpenPressure(), "pressure.png");
   wxTranslations::Set(nullptr);
   i18n::g_coreLookup = nullptr;
+}
+
+// vrx-cli gives the window's figures for the same file: the event table's rows, start and
+// volume, as `vrx-cli events --json` lists them.
+TEST_F(WaterWindowTest, TheCommandLineGivesTheWindowsFigures) {
+  OpenWith({Household("Haus", "12/12/2026 7:00:00")});
+  const auto file = dir / "haus.kdl";
+  ASSERT_TRUE(frame->WriteWorkFile(wxString::FromUTF8(file.string())));
+  std::ostringstream out, err;
+  CliEnv env{out, err};
+  ASSERT_EQ(RunCli({"events", file.string(), "--json"}, env), 0) << err.str();
+  const std::string json = out.str();
+  // The values of one key, in order.
+  const auto values = [&json](const std::string& key) {
+    std::vector<std::string> found;
+    for (size_t at = json.find("\"" + key + "\": "); at != std::string::npos;
+         at = json.find("\"" + key + "\": ", at + 1)) {
+      const size_t from = at + key.size() + 4;
+      found.push_back(json.substr(from, json.find_first_of(",}", from) - from));
+    }
+    return found;
+  };
+  const std::vector<std::string> starts = values("start"), volumes = values("volume");
+
+  auto* dialog = dynamic_cast<EventsDialog*>(Water().OpenEvents());
+  ASSERT_NE(dialog, nullptr);
+  const int rows = dialog->Table()->GetItemCount();
+  ASSERT_GE(rows, 2) << "the household has two events";
+  ASSERT_EQ(static_cast<size_t>(rows), volumes.size()) << json;
+  ASSERT_EQ(starts.size(), volumes.size()) << json;
+  for (int r = 0; r < rows; ++r) {
+    SCOPED_TRACE("row " + std::to_string(r));
+    EXPECT_EQ("\"" + dialog->Table()->GetTextValue(static_cast<unsigned>(r), 0).ToStdString() + "\"",
+              starts[static_cast<size_t>(r)]);
+    // The window shows the volume rounded to its decimals: the command line's, rounded so.
+    const std::string shown = dialog->Table()->GetTextValue(static_cast<unsigned>(r), 3).ToStdString();
+    const size_t point = shown.find('.');
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(shown.find(' ') - point - 1);
+    char rounded[32];
+    std::snprintf(rounded, sizeof rounded, "%.*f", decimals, std::stod(volumes[static_cast<size_t>(r)]));
+    EXPECT_EQ(shown.substr(0, shown.find(' ')), rounded) << shown;
+  }
 }

@@ -230,12 +230,18 @@ class LiveJournalWindowTest : public LiveTest {
     char pattern[] = "/tmp/vrx-live-journal-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root = pattern;
+    if (const char* before = std::getenv("XDG_STATE_HOME")) stateBefore = before;
     setenv("XDG_STATE_HOME", root.c_str(), 1);
   }
   void TearDown() override {
     LiveTest::TearDown();
     std::filesystem::remove_all(root);
+    if (stateBefore.empty())
+      unsetenv("XDG_STATE_HOME");
+    else
+      setenv("XDG_STATE_HOME", stateBefore.c_str(), 1);
   }
+  std::string stateBefore;
   std::string Folder() const { return root + "/vrx"; }
   size_t JournalFiles() const {
     size_t n = 0;

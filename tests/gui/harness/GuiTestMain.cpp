@@ -177,6 +177,10 @@ RealModalDialogs::~RealModalDialogs() { SafetyNet().Register(); }
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (argc > 0) guitest::g_program = std::filesystem::path(argv[0]).filename().string();
+  // Live journals of the windows under test go into a folder of this run, gone at its end:
+  // never into the user's own, where the next real start would offer them back.
+  std::string state = (std::filesystem::temp_directory_path() / "vrx-test-state-XXXXXX").string();
+  if (mkdtemp(state.data())) setenv("XDG_STATE_HOME", state.c_str(), 1);
   guitest::SelectTests();
   wxApp::SetInstance(new wxApp);
   if (!wxEntryStart(argc, argv)) {
@@ -192,5 +196,7 @@ int main(int argc, char** argv) {
   guitest::TidyPictures(rc == 0);
   wxLog::SetActiveTarget(nullptr);
   wxEntryCleanup();
+  std::error_code ignored;
+  std::filesystem::remove_all(state, ignored);
   return rc;
 }

@@ -31,7 +31,7 @@ add_library(vrx_mainframe STATIC
 target_include_directories(vrx_mainframe PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(vrx_mainframe PUBLIC
   vrx_wx vrx_device vrx_recordings vrx_exchange vrx_plot vrx_live_controls
-  vrx_resources vrx_tips vrx_settings_dialog vrx_print vrx_analysis vrx_water vrx_accessible vrx_session PkgConfig::GTK3)
+  vrx_resources vrx_tips vrx_settings_dialog vrx_print vrx_analysis vrx_water vrx_session PkgConfig::GTK3)
 
 add_executable(vrx ${CMAKE_CURRENT_LIST_DIR}/Application.cpp ${CMAKE_CURRENT_LIST_DIR}/CommandLine.cpp
                    ${CMAKE_CURRENT_LIST_DIR}/Termination.cpp)

@@ -49,7 +49,7 @@ enum CommandId : int {
   ID_PRINT_REPORT = 60,
   ID_SAVE_REPORT = 61,
   ID_SAVE_CLASSIC = 62,
-  // The "Auswertung" menu (analysis/WaterViews).
+  // The "Auswertung" menu (app/analysis/WaterViews).
   ID_WATER_SPAN_PANEL = 300,
   ID_WATER_EVENTS = 301,
   ID_WATER_NIGHTS = 302,

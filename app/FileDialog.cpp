@@ -6,7 +6,7 @@
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
-#include "exchange/DialogPath.h"
+#include "app/exchange/DialogPath.h"
 #include "exchange/LastFolder.h"
 #include "i18n/Tr.h"
 

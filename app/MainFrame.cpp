@@ -1,11 +1,11 @@
 // Building the main window: menus, controls, layout and the start-up state.
 #include "app/MainFrame.h"
 
-#include "analysis/WaterViews.h"
-#include "app/Accessible.h"
+#include "app/analysis/WaterViews.h"
+#include "resources/Accessible.h"
 #include "app/CommandIds.h"
 #include "app/GaugeColours.h"
-#include "app/SettingsFile.h"
+#include "exchange/SettingsFile.h"
 #include "app/TipsDialog.h"
 #include "app/wxVellButton.h"
 #include "device/LoggerInfo.h"

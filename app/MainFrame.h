@@ -61,7 +61,7 @@ class MainFrame : public wxFrame {
   // --- logger settings ---
   void OnDeviceSettings(wxCommandEvent& event);
 
-  // --- plot assembly, views and units (analysis/MainFramePlot.cpp) ---
+  // --- plot assembly, views and units (app/analysis/MainFramePlot.cpp) ---
   void CreatePlotLayers();
   void RebuildPlotLayers();
   void ApplyUnitLabels(int index);
@@ -85,8 +85,8 @@ class MainFrame : public wxFrame {
   LiveTickParts m_tickParts;       // of the last live tick (live/TickParts.h)
 
   // --- recording list, filter, work files, CSV export, download ---
-  // (recordings/MainFrameRecordingList.cpp, recordings/MainFrameDownload.cpp,
-  //  exchange/MainFrameWorkFile.cpp, exchange/MainFrameCsv.cpp, analysis/MainFrameFilter.cpp)
+  // (app/recordings/MainFrameRecordingList.cpp, app/recordings/MainFrameDownload.cpp,
+  //  app/exchange/MainFrameWorkFile.cpp, app/exchange/MainFrameCsv.cpp, app/analysis/MainFrameFilter.cpp)
   void SetUpRecordingList();
   // Rebuilds the rows from the set, then highlights the row on show.
   void RefreshRecordingList();
@@ -131,7 +131,7 @@ class MainFrame : public wxFrame {
   // see the window at once).
   int m_progressDelayMs = 500;
 
-  // --- live reading (live/MainFrameLive.cpp) ---
+  // --- live reading (app/live/MainFrameLive.cpp) ---
   void OnLiveStart(wxCommandEvent& event);
   void OnLiveTimer(wxTimerEvent& event);
   void AddLiveSamples(const std::vector<LoggerSample>& samples);
@@ -154,7 +154,7 @@ class MainFrame : public wxFrame {
   // The program ends past its windows (the display is gone): live mode off, journal on disk.
   void StopLiveAtEnd();
 
-  // --- line styles and measuring (analysis/MainFrameStyles.cpp, analysis/MainFrameMeasure.cpp) ---
+  // --- line styles and measuring (app/analysis/MainFrameStyles.cpp, app/analysis/MainFrameMeasure.cpp) ---
   bool ChoosePlotColour(const wxColour& current);
   bool ChooseLineWidth(int width, int& chosen);
   void OnColourFlow(wxCommandEvent& event);
@@ -177,7 +177,7 @@ class MainFrame : public wxFrame {
   int m_pointWidth = 6;  // curve width applied when switching to points
   wxColour m_chosenColour;
 
-  // --- printing and image export (print/MainFramePrint.cpp) ---
+  // --- printing and image export (app/print/MainFramePrint.cpp) ---
   void OnPrintPreview(wxCommandEvent& event);
   void OnPrint(wxCommandEvent& event);
   void OnSaveImage(wxCommandEvent& event);
@@ -193,7 +193,7 @@ class MainFrame : public wxFrame {
   // Prints the report of the recording shown with `printer`, its print dialog shown.
   bool PrintReport(class wxPrinterBase& printer);
 
-  // --- water analysis (analysis/WaterViews, analysis/MainFrameWater.cpp) ---
+  // --- water analysis (app/analysis/WaterViews, app/analysis/MainFrameWater.cpp) ---
   std::unique_ptr<class WaterViews> m_water;
   void OnWaterCommand(wxCommandEvent& event);
   void OnSpan(wxCommandEvent& event);

@@ -1,8 +1,8 @@
 // The main window's command table and the commands of the shell itself.
-#include "analysis/WaterViews.h"
+#include "app/analysis/WaterViews.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
-#include "app/SettingsFile.h"
+#include "exchange/SettingsFile.h"
 #include "app/TipsDialog.h"
 #include "i18n/Tr.h"
 #include "plot/MeasureEvent.h"

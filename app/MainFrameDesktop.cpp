@@ -18,7 +18,7 @@
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/Manual.h"
-#include "exchange/DialogPath.h"
+#include "app/exchange/DialogPath.h"
 #include "exchange/LastFolder.h"
 #include "exchange/SafeFile.h"
 #include "i18n/Tr.h"

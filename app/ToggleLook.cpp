@@ -1,6 +1,6 @@
 #include "app/ToggleLook.h"
 
-#include "app/Accessible.h"
+#include "resources/Accessible.h"
 
 #include <wx/bmpbuttn.h>
 

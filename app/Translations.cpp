@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DesktopLanguage.h"
+#include "i18n/DesktopLanguage.h"
 #include "i18n/DateText.h"
 #include "i18n/Tr.h"
 

@@ -5,22 +5,21 @@ add_library(vrx_mainframe STATIC
   ${CMAKE_SOURCE_DIR}/app/MainFrame.cpp
   ${CMAKE_SOURCE_DIR}/app/MainFrameCommands.cpp
   ${CMAKE_SOURCE_DIR}/app/MainFrameDesktop.cpp
-  ${CMAKE_SOURCE_DIR}/recordings/MainFrameDeviceStatus.cpp
-  ${CMAKE_SOURCE_DIR}/recordings/MainFrameDownload.cpp
-  ${CMAKE_SOURCE_DIR}/recordings/MainFrameRecordingList.cpp
-  ${CMAKE_SOURCE_DIR}/recordings/MainFrameRecordingSet.cpp
-  ${CMAKE_SOURCE_DIR}/exchange/MainFrameWorkFile.cpp
-  ${CMAKE_SOURCE_DIR}/exchange/MainFrameCsv.cpp
-  ${CMAKE_SOURCE_DIR}/analysis/MainFramePlot.cpp
-  ${CMAKE_SOURCE_DIR}/analysis/MainFrameFilter.cpp
-  ${CMAKE_SOURCE_DIR}/analysis/MainFrameStyles.cpp
-  ${CMAKE_SOURCE_DIR}/analysis/MainFrameMeasure.cpp
-  ${CMAKE_SOURCE_DIR}/analysis/MainFrameWater.cpp
-  ${CMAKE_SOURCE_DIR}/analysis/WaterViews.cpp
-  ${CMAKE_SOURCE_DIR}/analysis/WaterDialogs.cpp
-  ${CMAKE_SOURCE_DIR}/analysis/WaterTables.cpp
-  ${CMAKE_SOURCE_DIR}/live/MainFrameLive.cpp
-  ${CMAKE_SOURCE_DIR}/print/MainFramePrint.cpp
+  ${CMAKE_SOURCE_DIR}/app/recordings/MainFrameDeviceStatus.cpp
+  ${CMAKE_SOURCE_DIR}/app/recordings/MainFrameDownload.cpp
+  ${CMAKE_SOURCE_DIR}/app/recordings/MainFrameRecordingList.cpp
+  ${CMAKE_SOURCE_DIR}/app/recordings/MainFrameRecordingSet.cpp
+  ${CMAKE_SOURCE_DIR}/app/exchange/MainFrameWorkFile.cpp
+  ${CMAKE_SOURCE_DIR}/app/exchange/MainFrameCsv.cpp
+  ${CMAKE_SOURCE_DIR}/app/analysis/MainFramePlot.cpp
+  ${CMAKE_SOURCE_DIR}/app/analysis/MainFrameFilter.cpp
+  ${CMAKE_SOURCE_DIR}/app/analysis/MainFrameStyles.cpp
+  ${CMAKE_SOURCE_DIR}/app/analysis/MainFrameMeasure.cpp
+  ${CMAKE_SOURCE_DIR}/app/analysis/MainFrameWater.cpp
+  ${CMAKE_SOURCE_DIR}/app/analysis/WaterViews.cpp
+  ${CMAKE_SOURCE_DIR}/app/analysis/WaterDialogs.cpp
+  ${CMAKE_SOURCE_DIR}/app/live/MainFrameLive.cpp
+  ${CMAKE_SOURCE_DIR}/app/print/MainFramePrint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wxVellButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialogLog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileDialog.cpp
@@ -28,12 +27,11 @@ add_library(vrx_mainframe STATIC
   ${CMAKE_CURRENT_LIST_DIR}/GaugeColours.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ToggleLook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Translations.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/DesktopLanguage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Manual.cpp)
 target_include_directories(vrx_mainframe PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(vrx_mainframe PUBLIC
-  vrx_wx vrx_device vrx_settingsfile vrx_recordings vrx_exchange vrx_plot vrx_live_controls
-  vrx_resources vrx_tips vrx_settings_dialog vrx_print vrx_analysis vrx_water vrx_accessible vrx_session PkgConfig::GTK3)
+  vrx_wx vrx_device vrx_recordings vrx_exchange vrx_plot vrx_live_controls
+  vrx_resources vrx_tips vrx_settings_dialog vrx_print vrx_analysis vrx_water vrx_session PkgConfig::GTK3)
 
 add_executable(vrx ${CMAKE_CURRENT_LIST_DIR}/Application.cpp ${CMAKE_CURRENT_LIST_DIR}/CommandLine.cpp
                    ${CMAKE_CURRENT_LIST_DIR}/Termination.cpp)

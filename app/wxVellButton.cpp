@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/Accessible.h"
+#include "resources/Accessible.h"
 #include "resources/Pictures.h"
 #include "resources/Theme.h"
 

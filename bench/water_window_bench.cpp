@@ -25,7 +25,7 @@
 #include "BenchWindow.h"
 #include "GuiBench.h"
 #include "WeekRecording.h"
-#include "analysis/WaterViews.h"
+#include "app/analysis/WaterViews.h"
 #include "app/MainFrame.h"
 #include "plot/Plot.h"
 

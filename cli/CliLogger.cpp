@@ -11,8 +11,8 @@
 #include "device/SettingsBlock.h"
 #include "recordings/MemoryStatus.h"
 #include "session/LoggerSession.h"
-#include "settings/DeviceInfo.h"
-#include "settings/SettingsLogic.h"
+#include "device/DeviceInfo.h"
+#include "device/SettingsLogic.h"
 
 namespace cli {
 

@@ -5,14 +5,14 @@
 #include <ostream>
 #include <span>
 
-#include "app/DesktopLanguage.h"
+#include "i18n/DesktopLanguage.h"
 #include "cli/CliCommands.h"
 #include "device/LiveBlock.h"
 #include "device/SettingsBlock.h"
 #include "exchange/CsvExport.h"
 #include "exchange/SpreadsheetExport.h"
 #include "exchange/WorkFile.h"
-#include "print/Report.h"
+#include "report/Report.h"
 #include "recordings/LiveJournal.h"
 #include "recordings/LiveRecording.h"
 #include "recordings/LoggerDownload.h"

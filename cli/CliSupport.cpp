@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <ostream>
 
-#include "app/DesktopLanguage.h"
+#include "i18n/DesktopLanguage.h"
 #include "exchange/CsvExport.h"
 #include "exchange/SafeFile.h"
 #include "i18n/DateText.h"

@@ -5,8 +5,8 @@
 
 #include "FuzzSupport.h"
 #include "device/SettingsBlock.h"
-#include "settings/DeviceInfo.h"
-#include "settings/SettingsLogic.h"
+#include "device/DeviceInfo.h"
+#include "device/SettingsLogic.h"
 
 namespace {
 

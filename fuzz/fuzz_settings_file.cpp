@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "app/SettingsFile.h"
+#include "exchange/SettingsFile.h"
 #include "device/LoggerInfo.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "kwxLCDDisplay.h"
 
-#include "app/Accessible.h"
+#include "resources/Accessible.h"
 
 #include <wx/dcclient.h>
 

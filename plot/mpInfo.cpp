@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "plot/PlotText.h"
-#include "plot/PlotView.h"
+#include "plotcore/PlotText.h"
+#include "plotcore/PlotView.h"
 #include "plot/mpWindow.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(mpInfoLayer, mpLayer);

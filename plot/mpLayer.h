@@ -8,7 +8,7 @@
 #include <wx/pen.h>
 #include <wx/string.h>
 
-#include "plot/PlotView.h"
+#include "plotcore/PlotView.h"
 
 class mpWindow;
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "plot/PlotText.h"
-#include "plot/PlotView.h"
+#include "plotcore/PlotText.h"
+#include "plotcore/PlotView.h"
 #include "plot/mpWindow.h"
 
 using plotcore::ToPixel;

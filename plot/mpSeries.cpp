@@ -12,8 +12,8 @@
 #include <tuple>
 
 #include "plot/MeasureEvent.h"
-#include "plot/PlotText.h"
-#include "plot/PlotView.h"
+#include "plotcore/PlotText.h"
+#include "plotcore/PlotView.h"
 #include "plot/mpWindow.h"
 
 using plotcore::ToPixel;

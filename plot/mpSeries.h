@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "plot/SeriesMath.h"
+#include "plotcore/SeriesMath.h"
 #include "plot/mpLayer.h"
 
 struct SeriesPainter;

@@ -2,7 +2,7 @@
 
 #include <wx/rawbmp.h>
 
-#include "plot/DarkScheme.h"
+#include "plotcore/DarkScheme.h"
 #include "resources/Theme.h"
 
 #include "i18n/Tr.h"
@@ -286,7 +286,7 @@ void mpWindow::OnPaint(wxPaintEvent&) {
   DrawFocusFrame(paintDC);
 }
 
-// On screen only: the light picture turned over for a dark desktop theme (plot/DarkScheme).
+// On screen only: the light picture turned over for a dark desktop theme (plotcore/DarkScheme).
 void mpWindow::DarkenForScreen(wxBitmap& bitmap) {
   wxNativePixelData data(bitmap);
   if (!data) return;

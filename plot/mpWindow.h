@@ -12,7 +12,7 @@
 #include <map>
 #include <vector>
 
-#include "plot/PlotView.h"
+#include "plotcore/PlotView.h"
 #include "plot/mpLayer.h"
 
 enum {

@@ -4,7 +4,7 @@
 
 #include <wx/print.h>
 
-#include "print/Report.h"
+#include "report/Report.h"
 
 class Storage;
 

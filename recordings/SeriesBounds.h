@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "plot/SeriesMath.h"
+#include "plotcore/SeriesMath.h"
 
 class SeriesBounds {
  public:

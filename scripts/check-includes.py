@@ -15,11 +15,13 @@ import sys
 LAYERS = [
     ("i18n", 0, "core"),
     ("device", 1, "core"),
+    ("plotcore", 1, "core"),
     ("recordings", 2, "core"),
     ("session", 2, "core"),
     ("exchange", 2, "core"),
     ("sim", 3, "core"),
     ("water", 3, "core"),
+    ("report", 3, "core"),
     ("cli", 3, "core"),
     ("fuzz", 3, "core"),
     ("resources", 4, "window"),
@@ -36,57 +38,10 @@ UNCHECKED = {"tests", "bench", "build", "docs", "po", "packaging", "scripts", "c
 # Headers of the window toolkit, which no core file includes.
 TOOLKIT = ("wx/", "gtk/", "gdk/")
 
-# Includes that break the layers today, file by file: window files that still live in core
-# folders (MainFrame*.cpp), wx-free headers that still live in window folders, and the window
-# translation header beside the core one. Moving the files deletes their lines here; nothing
-# new belongs in this list.
+# Includes that break the layers, file by file: only the window translation header, which sits
+# beside the core one so that every file marks its texts the same way. Nothing new belongs here.
 EXCEPTIONS = {
     "i18n/Tr.h": ["wx/string.h", "wx/translation.h"],
-    "analysis/MainFrameWater.cpp": ["app/MainFrame.h"],
-    "analysis/WaterDialogs.cpp": ["app/FileDialog.h", "app/MainFrame.h"],
-    "analysis/WaterViews.cpp": ["app/CommandIds.h", "app/MainFrame.h"],
-    "analysis/MainFrameFilter.cpp": ["app/MainFrame.h", "app/ToggleLook.h", "app/wxVellButton.h"],
-    "analysis/MainFrameMeasure.cpp": ["app/MainFrame.h", "app/ToggleLook.h", "app/wxVellButton.h"],
-    "analysis/MainFramePlot.cpp": [
-        "app/CommandIds.h", "app/MainFrame.h", "app/ToggleLook.h", "app/wxVellButton.h"
-    ],
-    "analysis/MainFrameStyles.cpp": ["app/MainFrame.h"],
-    "cli/CliLogger.cpp": ["settings/DeviceInfo.h", "settings/SettingsLogic.h"],
-    "cli/CliRecordings.cpp": ["app/DesktopLanguage.h", "print/Report.h"],
-    "cli/CliSupport.cpp": ["app/DesktopLanguage.h"],
-    "exchange/DialogPath.h": ["wx/string.h"],
-    "exchange/MainFrameCsv.cpp": [
-        "wx/filedlg.h", "wx/filename.h", "wx/msgdlg.h", "app/FileDialog.h", "app/MainFrame.h",
-        "app/StatusConfirmation.h", "plot/mpWindow.h"
-    ],
-    "exchange/MainFrameWorkFile.cpp": [
-        "wx/filedlg.h", "wx/filename.h", "wx/log.h", "wx/msgdlg.h", "app/FileDialog.h",
-        "app/MainFrame.h", "app/StatusConfirmation.h", "analysis/WaterViews.h"
-    ],
-    "fuzz/fuzz_settings_block.cpp": ["settings/DeviceInfo.h", "settings/SettingsLogic.h"],
-    "fuzz/fuzz_settings_file.cpp": ["app/SettingsFile.h"],
-    "live/MainFrameLive.cpp": ["app/CommandIds.h", "app/MainFrame.h", "app/wxVellButton.h"],
-    "live/kwxLCDDisplay.cpp": ["app/Accessible.h"],
-    "print/MainFramePrint.cpp": [
-        "app/FileDialog.h", "app/MainFrame.h", "app/StatusConfirmation.h", "app/DesktopLanguage.h"
-    ],
-    "recordings/MainFrameDeviceStatus.cpp": [
-        "wx/gauge.h", "wx/log.h", "wx/msgdlg.h", "wx/stattext.h", "app/GaugeColours.h",
-        "app/MainFrame.h", "app/StatusConfirmation.h", "resources/Theme.h"
-    ],
-    "recordings/MainFrameDownload.cpp": [
-        "wx/log.h", "wx/msgdlg.h", "wx/progdlg.h", "app/MainFrame.h", "app/StatusConfirmation.h"
-    ],
-    "recordings/MainFrameRecordingList.cpp": [
-        "wx/button.h", "wx/dataview.h", "wx/font.h", "wx/menu.h", "wx/msgdlg.h", "wx/textdlg.h",
-        "gtk/gtk.h", "app/CommandIds.h", "app/MainFrame.h"
-    ],
-    "recordings/MainFrameRecordingSet.cpp": [
-        "wx/filename.h", "wx/msgdlg.h", "app/MainFrame.h", "analysis/WaterViews.h"
-    ],
-    "recordings/SeriesBounds.h": ["plot/SeriesMath.h"],
-    "session/LoggerSession.h": ["settings/SettingsLogic.h"],
-
 }
 
 INCLUDE = re.compile(r'\s*#\s*include\s*([<"])([^>"]+)[>"]')

@@ -22,7 +22,7 @@
 #include "recordings/LoggerDownload.h"
 #include "recordings/MemoryStatus.h"
 #include "session/LoggerLock.h"
-#include "settings/SettingsLogic.h"
+#include "device/SettingsLogic.h"
 
 struct LoggerOutcome {
   enum Code {

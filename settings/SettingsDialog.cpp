@@ -5,7 +5,7 @@
 #include "session/LoggerSession.h"
 #include "session/SessionText.h"
 #include "i18n/Tr.h"
-#include "settings/DeviceInfo.h"
+#include "device/DeviceInfo.h"
 #include "settings/GtkTweaks.h"
 #include "resources/Theme.h"
 

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "Pictures.h"
-#include "settings/SettingsLogic.h"
+#include "device/SettingsLogic.h"
 
 #include <wx/dialog.h>
 

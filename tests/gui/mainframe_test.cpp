@@ -1,6 +1,6 @@
 // Start-up, the controls' first state, the settings file round trip and the close prompt.
 #include "MainFrameFixture.h"
-#include "app/SettingsFile.h"
+#include "exchange/SettingsFile.h"
 #include "app/TipsDialog.h"
 #include "app/wxVellButton.h"
 #include "device/LoggerInfo.h"

@@ -18,7 +18,7 @@
 
 #include "RecordingsWindowSupport.h"
 #include "print/PlotVector.h"
-#include "print/Report.h"
+#include "report/Report.h"
 #include "water/WaterText.h"
 #include "print/ReportPrintout.h"
 #include "print_support.h"

@@ -5,7 +5,7 @@
 #include "device/SettingsBlock.h"
 #include "device/VellUSB.h"
 #include "session/LoggerSession.h"
-#include "settings/DeviceInfo.h"
+#include "device/DeviceInfo.h"
 #include "settings/SettingsDialog.h"
 #include "sim/SimBus.h"
 

@@ -1,3 +1,3 @@
 vrx_add_test(NAME date_text_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/date_text_test.cpp
-  LIBS vrx_recordings vrx_settings_logic)
+  LIBS vrx_recordings)

@@ -7,8 +7,8 @@
 #include "device/SettingsBlock.h"
 #include "i18n/DateText.h"
 #include "recordings/RecordingListText.h"
-#include "settings/DeviceInfo.h"
-#include "settings/SettingsLogic.h"
+#include "device/DeviceInfo.h"
+#include "device/SettingsLogic.h"
 
 using i18n::DateStyle;
 

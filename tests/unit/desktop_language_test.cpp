@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "app/DesktopLanguage.h"
+#include "i18n/DesktopLanguage.h"
 
 TEST(DesktopLanguage, EnvironmentChoosesTheCatalogue) {
   struct Case {

@@ -11,4 +11,4 @@ vrx_add_test(NAME device_logic_tests
   LIBS vrx_device vrx_sim_logger)
 vrx_add_test(NAME settingsfile_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/settings_file_test.cpp
-  LIBS vrx_settingsfile)
+  LIBS vrx_exchange)

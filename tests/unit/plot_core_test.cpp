@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "plot/DarkScheme.h"
-#include "plot/PlotText.h"
-#include "plot/PlotView.h"
-#include "plot/SeriesMath.h"
+#include "plotcore/DarkScheme.h"
+#include "plotcore/PlotText.h"
+#include "plotcore/PlotView.h"
+#include "plotcore/SeriesMath.h"
 
 using namespace plotcore;
 

@@ -1,5 +1,5 @@
 // The settings file: four numbers, defaults for anything missing or unreadable.
-#include "app/SettingsFile.h"
+#include "exchange/SettingsFile.h"
 #include "device/LoggerInfo.h"
 
 #include <gtest/gtest.h>

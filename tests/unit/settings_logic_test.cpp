@@ -1,8 +1,8 @@
 // The settings dialog's rules without a window: interval steps, clock spins, threshold
 // checks, the device information line and the calibration expiry.
 #include "device/SettingsBlock.h"
-#include "settings/DeviceInfo.h"
-#include "settings/SettingsLogic.h"
+#include "device/DeviceInfo.h"
+#include "device/SettingsLogic.h"
 
 #include <gtest/gtest.h>
 

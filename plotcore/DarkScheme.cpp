@@ -1,4 +1,4 @@
-#include "plot/DarkScheme.h"
+#include "plotcore/DarkScheme.h"
 
 #include <algorithm>
 #include <array>

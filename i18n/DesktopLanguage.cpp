@@ -1,4 +1,4 @@
-#include "app/DesktopLanguage.h"
+#include "i18n/DesktopLanguage.h"
 
 #include <algorithm>
 

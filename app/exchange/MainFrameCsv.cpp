@@ -7,7 +7,7 @@
 #include "app/MainFrame.h"
 #include "app/StatusConfirmation.h"
 #include "exchange/CsvExport.h"
-#include "exchange/DialogPath.h"
+#include "app/exchange/DialogPath.h"
 #include "exchange/SpreadsheetExport.h"
 #include "i18n/Tr.h"
 #include "plot/mpWindow.h"

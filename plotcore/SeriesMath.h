@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "plot/PlotView.h"
+#include "plotcore/PlotView.h"
 
 namespace plotcore {
 

@@ -1,4 +1,4 @@
-#include "analysis/WaterDialogs.h"
+#include "app/analysis/WaterDialogs.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -15,7 +15,7 @@
 #include <cmath>
 
 #include "analysis/WaterTables.h"
-#include "analysis/WaterViews.h"
+#include "app/analysis/WaterViews.h"
 #include "app/FileDialog.h"
 #include "app/MainFrame.h"
 #include "i18n/Tr.h"

@@ -1,4 +1,4 @@
-#include "app/SettingsFile.h"
+#include "exchange/SettingsFile.h"
 
 #include <unistd.h>
 

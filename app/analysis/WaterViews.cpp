@@ -1,4 +1,4 @@
-#include "analysis/WaterViews.h"
+#include "app/analysis/WaterViews.h"
 
 #include <wx/button.h>
 #include <wx/checklst.h>
@@ -15,7 +15,7 @@
 #include <cmath>
 
 #include "analysis/OkCloseRow.h"
-#include "analysis/WaterDialogs.h"
+#include "app/analysis/WaterDialogs.h"
 #include "analysis/WaterTables.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"

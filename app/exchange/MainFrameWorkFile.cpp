@@ -6,10 +6,10 @@
 
 #include "app/FileDialog.h"
 #include "app/MainFrame.h"
-#include "analysis/WaterViews.h"
+#include "app/analysis/WaterViews.h"
 #include "app/StatusConfirmation.h"
 #include "device/LoggerInfo.h"
-#include "exchange/DialogPath.h"
+#include "app/exchange/DialogPath.h"
 #include "exchange/WorkFile.h"
 #include "i18n/Tr.h"
 

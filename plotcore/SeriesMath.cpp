@@ -1,4 +1,4 @@
-#include "plot/SeriesMath.h"
+#include "plotcore/SeriesMath.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "plot/PlotView.h"
+#include "plotcore/PlotView.h"
 
 namespace plotcore {
 

@@ -3,7 +3,7 @@
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
-#include "analysis/WaterViews.h"
+#include "app/analysis/WaterViews.h"
 #include "app/MainFrame.h"
 #include "i18n/Tr.h"
 

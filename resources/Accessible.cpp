@@ -1,4 +1,4 @@
-#include "app/Accessible.h"
+#include "resources/Accessible.h"
 
 #include <wx/dataview.h>
 #include <wx/statusbr.h>

@@ -1,4 +1,4 @@
-#include "print/Report.h"
+#include "report/Report.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>

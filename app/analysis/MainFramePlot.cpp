@@ -1,7 +1,7 @@
 // The plot assembly: the ten layers, the three views, loading a recording and the units.
 #include <wx/stattext.h>
 
-#include "analysis/WaterViews.h"
+#include "app/analysis/WaterViews.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/ToggleLook.h"

@@ -2,7 +2,7 @@
 // whether the logger's calibration has run out. Only the long settings block carries them.
 #pragma once
 
-#include "settings/SettingsLogic.h"
+#include "device/SettingsLogic.h"
 
 #include <cstdint>
 #include <optional>

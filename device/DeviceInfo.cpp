@@ -1,4 +1,4 @@
-#include "settings/DeviceInfo.h"
+#include "device/DeviceInfo.h"
 
 #include "device/SettingsBlock.h"
 #include "i18n/DateText.h"

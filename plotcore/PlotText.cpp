@@ -1,11 +1,11 @@
-#include "plot/PlotText.h"
+#include "plotcore/PlotText.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
-#include "plot/PlotView.h"
+#include "plotcore/PlotView.h"
 
 namespace plotcore {
 

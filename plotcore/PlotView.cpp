@@ -1,4 +1,4 @@
-#include "plot/PlotView.h"
+#include "plotcore/PlotView.h"
 
 #include <algorithm>
 #include <climits>

@@ -4,7 +4,7 @@
 #include "app/MainFrame.h"
 #include "app/StatusConfirmation.h"
 #include "exchange/CsvExport.h"
-#include "exchange/DialogPath.h"
+#include "app/exchange/DialogPath.h"
 #include "exchange/FileErrors.h"
 #include "exchange/SafeFile.h"
 #include "i18n/Tr.h"
@@ -13,9 +13,9 @@
 #include "water/WaterText.h"
 #include "print/MyPrintout.h"
 #include "print/PlotVector.h"
-#include "print/Report.h"
+#include "report/Report.h"
 #include "print/ReportPrintout.h"
-#include "app/DesktopLanguage.h"
+#include "i18n/DesktopLanguage.h"
 
 #include <wx/display.h>
 #include <wx/filedlg.h>

@@ -1,4 +1,4 @@
-#include "settings/SettingsLogic.h"
+#include "device/SettingsLogic.h"
 
 #include "device/SettingsBlock.h"
 

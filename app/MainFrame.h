@@ -120,6 +120,7 @@ class MainFrame : public wxFrame {
   bool OnSaveWorkFile();
   void OnSaveWorkFileAs(wxCommandEvent& event);
   bool OnSaveWorkFileAs();
+  wxString ChooseWorkFileToWrite(const wxString& caption);
   // A copy of the recordings as older versions read it (no analysis labels or settings); the
   // work file the window is on, and whether it is saved, stay as they are.
   void OnSaveClassicCopy(wxCommandEvent& event);

@@ -1,7 +1,11 @@
 // The commands of vrx-cli; each takes its parsed options and gives the exit code.
 #pragma once
 
+#include <span>
+#include <string>
+
 #include "cli/CliSupport.h"
+#include "recordings/Storage.h"
 
 namespace cli {
 
@@ -17,6 +21,9 @@ int RunReport(const Options& options, CliEnv& env);
 int RunSummary(const Options& options, CliEnv& env);
 int RunEvents(const Options& options, CliEnv& env);
 int RunNights(const Options& options, CliEnv& env);
+
+// Writes a work file; CLI_OK, or CLI_FILE_ERROR after saying why not.
+int SaveWorkFile(CliEnv& env, const std::string& path, std::span<const Storage> recordings);
 
 // A usage error of a command: said with a pointer to its help.
 int Usage(CliEnv& env, const std::string& command, const std::string& text);

@@ -68,14 +68,14 @@ bool ReadInput(CliEnv& env, const std::string& path, const char* outcome, WorkFi
   return false;
 }
 
+}  // namespace
+
 int SaveWorkFile(CliEnv& env, const std::string& path, std::span<const Storage> recordings) {
   const FileWriteResult written = WriteWorkFile(path, recordings);
   if (written.ok) return CLI_OK;
   Say(env, path + ": " + written.message);
   return CLI_FILE_ERROR;
 }
-
-}  // namespace
 
 namespace {
 

@@ -34,12 +34,6 @@ bool TargetIsEarlierState(const std::string& target, const Storage& recording) {
          read.recordings[0].GetSampleCount() <= recording.GetSampleCount();
 }
 
-bool Save(CliEnv& env, const std::string& path, std::span<const Storage> recordings) {
-  const FileWriteResult written = WriteWorkFile(path, recordings);
-  if (!written.ok) Say(env, path + ": " + written.message);
-  return written.ok;
-}
-
 }  // namespace
 
 int RunRecover(const Options& options, CliEnv& env) {
@@ -87,7 +81,7 @@ int RunRecover(const Options& options, CliEnv& env) {
       recordings.push_back(l.contents.recording);
       samples += l.contents.recording.GetSampleCount();
     }
-    if (!Save(env, out, recordings)) return CLI_FILE_ERROR;
+    if (SaveWorkFile(env, out, recordings) != CLI_OK) return CLI_FILE_ERROR;
     for (Left& l : left) l.journal->Remove();
     Say(env, CliTrF("%zu live recording(s) (%d samples) saved in %s", left.size(), samples, out.c_str()));
     return CLI_OK;
@@ -100,7 +94,7 @@ int RunRecover(const Options& options, CliEnv& env) {
     const std::string& target = l.contents.header.target;
     const Storage& rec = l.contents.recording;
     if (!target.empty() && TargetIsEarlierState(target, rec)) {
-      if (!Save(env, target, std::span<const Storage>(&rec, 1))) {
+      if (SaveWorkFile(env, target, std::span<const Storage>(&rec, 1)) != CLI_OK) {
         code = CLI_FILE_ERROR;
         continue;
       }

@@ -227,7 +227,7 @@ std::string Errno(const std::string& path) { return path + ": " + std::strerror(
 }  // namespace
 
 std::string LiveJournal::Folder() {
-  // The base directory specification asks to ignore a relative XDG_STATE_HOME.
+  // A relative XDG_STATE_HOME is not a place: ignored, as desktop programs ignore it.
   const char* state = std::getenv("XDG_STATE_HOME");
   const std::string base = state && state[0] == '/' ? std::string(state) : HomeFolder() + "/.local/state";
   return base + "/vrx";

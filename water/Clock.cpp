@@ -4,39 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "exchange/Calendar.h"
 #include "exchange/SpreadsheetExport.h"
 
 namespace water {
 
-namespace {
-
-// Days since 1 Jan 1970 of a date on the proleptic Gregorian calendar, and back (the
-// well-known era arithmetic: 400-year cycles of 146097 days, years starting in March).
-int64_t DaysFromCivil(int64_t y, int m, int d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-void CivilFromDays(int64_t z, int& y, int& m, int& d) {
-  z += 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  y = static_cast<int>(yoe + era * 400 + (m <= 2));
-}
-
-}  // namespace
-
 int64_t CivilSeconds(const ClockTime& t) {
-  return DaysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
+  return calendar::DaysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
 }
 
 ClockTime ClockFromCivil(int64_t seconds) {
@@ -47,7 +21,9 @@ ClockTime ClockFromCivil(int64_t seconds) {
     --days;
   }
   ClockTime t;
-  CivilFromDays(days, t.year, t.month, t.day);
+  int64_t year = 0;
+  calendar::CivilFromDays(days, year, t.month, t.day);
+  t.year = static_cast<int>(year);
   t.hour = static_cast<int>(rest / 3600);
   t.minute = static_cast<int>(rest / 60 % 60);
   t.second = static_cast<int>(rest % 60);

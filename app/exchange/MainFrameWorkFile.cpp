@@ -47,25 +47,25 @@ bool MainFrame::OnSaveWorkFile() {
 
 void MainFrame::OnSaveWorkFileAs(wxCommandEvent&) { OnSaveWorkFileAs(); }
 
-bool MainFrame::OnSaveWorkFileAs() {
-  const wxString caption = Tr("Vorgang abspeichern");
+// The work file to write, asked for under `caption`; empty when the user cancelled.
+wxString MainFrame::ChooseWorkFileToWrite(const wxString& caption) {
   const wxString chosen = ChooseFile(this, SettingsDirectory(), caption, wxEmptyString, Tr("VRX Dateien|*.kdl"),
                                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-  if (chosen.empty()) return false;
+  if (chosen.empty()) return wxEmptyString;
   const wxString path = chosen.Contains(".kdl") ? chosen : chosen + ".kdl";
   // The dialog asked about the name as typed; the added extension may hit another file.
-  if (!MayReplaceAddedName(this, chosen, path, caption)) return false;
+  return MayReplaceAddedName(this, chosen, path, caption) ? path : wxString();
+}
+
+bool MainFrame::OnSaveWorkFileAs() {
+  const wxString path = ChooseWorkFileToWrite(Tr("Vorgang abspeichern"));
   // A failed write leaves the set with the file it last went to.
-  return WriteWorkFile(path);
+  return !path.empty() && WriteWorkFile(path);
 }
 
 void MainFrame::OnSaveClassicCopy(wxCommandEvent&) {
-  const wxString caption = Tr("Kopie im klassischen Format speichern");
-  const wxString chosen = ChooseFile(this, SettingsDirectory(), caption, wxEmptyString, Tr("VRX Dateien|*.kdl"),
-                                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-  if (chosen.empty()) return;
-  const wxString path = chosen.Contains(".kdl") ? chosen : chosen + ".kdl";
-  if (!MayReplaceAddedName(this, chosen, path, caption)) return;
+  const wxString path = ChooseWorkFileToWrite(Tr("Kopie im klassischen Format speichern"));
+  if (path.empty()) return;
   const FileWriteResult result = ::WriteWorkFile(DialogPathBytes(path), m_recordings.Records());
   if (!result.ok) {
     wxLogError("%s", wxString::FromUTF8(result.message));

@@ -38,9 +38,9 @@ bool Application::OnInit() {
   // A signal stops live reading at once, whatever question is up; a lost display still
   // leaves the logger out of live mode and the journal on disk.
   InstallTerminationHandler([frame] {
-    if (frame->m_logger->IsLive()) frame->StopLive();
+    if (frame->Logger().IsLive()) frame->Device().StopLive();
   });
-  InstallDisplayLossHandler([frame] { frame->StopLiveAtEnd(); });
+  InstallDisplayLossHandler([frame] { frame->Device().StopLiveAtEnd(); });
   frame->SetIcons(vrxWindowIcons());
   OpenRoomy(*frame);
   frame->Show(true);
@@ -51,7 +51,7 @@ bool Application::OnInit() {
     frame->CallAfter([frame, path] { frame->OpenWorkFileFrom(path); });
   }
   // Live recordings a crash left unsaved are offered back, never dropped without a word.
-  frame->CallAfter([frame] { frame->OfferLeftJournals(); });
+  frame->CallAfter([frame] { frame->Device().OfferLeftJournals(); });
   return true;
 }
 

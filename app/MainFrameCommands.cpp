@@ -8,7 +8,6 @@
 #include "plot/MeasureEvent.h"
 #include "session/LoggerSession.h"
 #include "plot/SpanEvent.h"
-#include "settings/SettingsDialog.h"
 
 #include <wx/dataview.h>
 #include <wx/msgdlg.h>
@@ -85,6 +84,39 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
 wxEND_EVENT_TABLE()
 // clang-format on
 
+void MainFrame::OnListItemSelected(wxDataViewEvent&) { m_list->OnSelectionChanged(); }
+void MainFrame::OnListItemActivated(wxDataViewEvent&) { m_list->ChangeTitle(); }
+void MainFrame::OnChangeTitle(wxCommandEvent&) { m_list->ChangeTitle(); }
+void MainFrame::OnEditInfo(wxCommandEvent&) { m_list->EditInfo(); }
+void MainFrame::OnRemoveRecording(wxCommandEvent&) { m_list->RemoveShown(); }
+void MainFrame::OnUndo(wxCommandEvent&) { m_list->Undo(); }
+
+void MainFrame::OnViewFlow(wxCommandEvent&) { m_plotPanel->ToggleFlowView(); }
+void MainFrame::OnViewVolume(wxCommandEvent&) { m_plotPanel->ShowVolumeView(); }
+void MainFrame::OnViewPressure(wxCommandEvent&) { m_plotPanel->TogglePressureView(); }
+void MainFrame::OnColourFlow(wxCommandEvent&) { m_plotPanel->ChooseColour(PlotPanel::Curve::FLOW); }
+void MainFrame::OnColourVolume(wxCommandEvent&) { m_plotPanel->ChooseColour(PlotPanel::Curve::VOLUME); }
+void MainFrame::OnColourPressure(wxCommandEvent&) { m_plotPanel->ChooseColour(PlotPanel::Curve::PRESSURE); }
+void MainFrame::OnWidthFlow(wxCommandEvent&) { m_plotPanel->ChooseWidth(PlotPanel::Curve::FLOW); }
+void MainFrame::OnWidthVolume(wxCommandEvent&) { m_plotPanel->ChooseWidth(PlotPanel::Curve::VOLUME); }
+void MainFrame::OnWidthPressure(wxCommandEvent&) { m_plotPanel->ChooseWidth(PlotPanel::Curve::PRESSURE); }
+void MainFrame::OnZoomIn(wxCommandEvent&) { m_plotPanel->ZoomIn(); }
+void MainFrame::OnZoomOut(wxCommandEvent&) { m_plotPanel->ZoomOut(); }
+void MainFrame::OnZoomFit(wxCommandEvent&) { m_plotPanel->ZoomFit(); }
+void MainFrame::OnMeasureFlow(wxCommandEvent&) { m_plotPanel->ToggleMeasureFlow(); }
+void MainFrame::OnMeasurePressure(wxCommandEvent&) { m_plotPanel->ToggleMeasurePressure(); }
+void MainFrame::OnGrid(wxCommandEvent&) { m_plotPanel->ToggleGrid(); }
+void MainFrame::OnPoints(wxCommandEvent&) { m_plotPanel->TogglePoints(); }
+void MainFrame::OnMeasure(wxCommandEvent& event) { m_plotPanel->Measured(event.GetInt(), event.GetString()); }
+void MainFrame::OnFilter(wxCommandEvent&) { m_plotPanel->ToggleFilter(); }
+void MainFrame::OnFilterSettings(wxCommandEvent&) { m_plotPanel->FilterSettings(); }
+
+void MainFrame::OnMemoryStatusTimer(wxTimerEvent&) { m_device->StatusTick(); }
+void MainFrame::OnClearMemoryCommand(wxCommandEvent&) { m_device->EraseMemory(); }
+void MainFrame::OnLiveStart(wxCommandEvent&) { m_device->StartLive(); }
+void MainFrame::OnLiveStop(wxCommandEvent&) { m_device->StopLive(); }
+void MainFrame::OnLiveTimer(wxTimerEvent&) { m_device->LiveTick(); }
+
 // Not forced: a forced close cannot be vetoed, so answering Yes to the save question would
 // still end the program and lose the unsaved recordings.
 void MainFrame::OnQuit(wxCommandEvent&) { Close(); }
@@ -103,8 +135,8 @@ void MainFrame::OnClose(wxCloseEvent& event) {
   }
   // Live reading ends with the window; its journal joins the others. They go when the user
   // let the recordings go or a file holds them all; a close nobody was asked about keeps them.
-  if (m_logger->IsLive()) StopLive();
-  if (answer == wxNO || !m_recordings.HasUnsavedRecordings()) DropKeptJournals();
+  if (m_logger->IsLive()) m_device->StopLive();
+  if (answer == wxNO || !m_recordings.HasUnsavedRecordings()) m_device->DropKeptJournals();
   event.Skip();
 }
 
@@ -112,15 +144,10 @@ void MainFrame::OnShowTips(wxCommandEvent&) { (new TipsDialog(this, g_showTips))
 
 void MainFrame::OnTipsFlag(wxCommandEvent& event) { g_showTips = event.GetId() == 1; }
 
-// The dialog reads and changes the logger through the window's session. It may ask for the
-// logger's recordings to be fetched first (before a new interval would misread them).
+// The settings dialog may ask for the logger's recordings to be fetched first (before a new
+// interval would misread them).
 void MainFrame::OnDeviceSettings(wxCommandEvent&) {
-  int answer = wxID_CANCEL;
-  {
-    SettingsDialog dialog(this, *m_logger);
-    answer = dialog.ShowModal();
-  }
-  if (answer == SettingsDialog::ID_DOWNLOAD_FIRST) {
+  if (m_device->ChangeSettings()) {
     wxCommandEvent download(wxEVT_BUTTON, ID_DOWNLOAD);
     OnDownload(download);
   }

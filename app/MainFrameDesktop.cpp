@@ -49,8 +49,8 @@ class WorkFileDropTarget : public wxFileDropTarget {
 
 void MainFrame::InstallDropTargets() {
   // GTK gives each widget its own drop site; these three cover the window.
-  for (wxWindow* w : {static_cast<wxWindow*>(m_panel), static_cast<wxWindow*>(m_plot),
-                      static_cast<wxWindow*>(m_recordList)})
+  for (wxWindow* w : {static_cast<wxWindow*>(m_panel), static_cast<wxWindow*>(m_plotPanel->PlotWindow()),
+                      static_cast<wxWindow*>(m_list->ListCtrl())})
     w->SetDropTarget(new WorkFileDropTarget(this));
 }
 

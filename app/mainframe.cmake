@@ -5,20 +5,16 @@ add_library(vrx_mainframe STATIC
   ${CMAKE_SOURCE_DIR}/app/MainFrame.cpp
   ${CMAKE_SOURCE_DIR}/app/MainFrameCommands.cpp
   ${CMAKE_SOURCE_DIR}/app/MainFrameDesktop.cpp
-  ${CMAKE_SOURCE_DIR}/app/recordings/MainFrameDeviceStatus.cpp
   ${CMAKE_SOURCE_DIR}/app/recordings/MainFrameDownload.cpp
-  ${CMAKE_SOURCE_DIR}/app/recordings/MainFrameRecordingList.cpp
+  ${CMAKE_SOURCE_DIR}/app/recordings/RecordingListView.cpp
   ${CMAKE_SOURCE_DIR}/app/recordings/MainFrameRecordingSet.cpp
   ${CMAKE_SOURCE_DIR}/app/exchange/MainFrameWorkFile.cpp
   ${CMAKE_SOURCE_DIR}/app/exchange/MainFrameCsv.cpp
-  ${CMAKE_SOURCE_DIR}/app/analysis/MainFramePlot.cpp
-  ${CMAKE_SOURCE_DIR}/app/analysis/MainFrameFilter.cpp
-  ${CMAKE_SOURCE_DIR}/app/analysis/MainFrameStyles.cpp
-  ${CMAKE_SOURCE_DIR}/app/analysis/MainFrameMeasure.cpp
+  ${CMAKE_SOURCE_DIR}/app/analysis/PlotPanel.cpp
   ${CMAKE_SOURCE_DIR}/app/analysis/MainFrameWater.cpp
   ${CMAKE_SOURCE_DIR}/app/analysis/WaterViews.cpp
   ${CMAKE_SOURCE_DIR}/app/analysis/WaterDialogs.cpp
-  ${CMAKE_SOURCE_DIR}/app/live/MainFrameLive.cpp
+  ${CMAKE_SOURCE_DIR}/app/live/DevicePanel.cpp
   ${CMAKE_SOURCE_DIR}/app/print/MainFramePrint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wxVellButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialogLog.cpp

@@ -124,3 +124,15 @@ void wxVellButton::DoSetBitmap(const wxBitmapBundle& bitmap, State which) {
           [bitmap, parts, size](int k) { return ::ComposeFace(bitmap.GetBitmap(size * (k + 1)), k + 1.0, parts); }),
       which);
 }
+
+wxVellButton* MakeVellButton(wxWindow* parent, int id, PictureId picture, const wxString& caption,
+                             const wxString& tooltip, const wxSize& size) {
+  auto* b = new wxVellButton(parent, id, vrxPictureBundle(picture), caption, wxDefaultPosition, size);
+  if (vrxHasPicture(picture, PictureState::Hover)) b->SetBitmapCurrent(vrxPictureBundle(picture, PictureState::Hover));
+  if (vrxHasPicture(picture, PictureState::Pressed))
+    b->SetBitmapPressed(vrxPictureBundle(picture, PictureState::Pressed));
+  if (vrxHasPicture(picture, PictureState::Disabled))
+    b->SetBitmapDisabled(vrxPictureBundle(picture, PictureState::Disabled));
+  if (!tooltip.empty()) b->SetToolTip(tooltip);
+  return b;
+}

@@ -2,6 +2,8 @@
 
 #include <wx/bmpbuttn.h>
 
+#include "resources/Pictures.h"
+
 // A borderless picture button with a caption drawn along its bottom edge, over the picture.
 // The caption is painted into each state's picture as it is set, so the toolkit's native
 // button shows it in every state exactly as it shows the picture.
@@ -29,3 +31,7 @@ class wxVellButton : public wxBitmapButton {
   wxSize m_faceSize;
   bool m_constructed = false;
 };
+
+// A caption button with its picture states (hover, pressed, disabled where there are any).
+wxVellButton* MakeVellButton(wxWindow* parent, int id, PictureId picture, const wxString& caption,
+                             const wxString& tooltip, const wxSize& size);

@@ -21,7 +21,7 @@ inline MainFrame* OpenMainFrame() {
   const wxString dir = SettingsFolder();
   auto* frame = new MainFrame("bench", wxDefaultPosition, wxSize(1200, 800), dir);
   frame->Show();
-  frame->m_statusTimer.Stop();
+  frame->Device().StatusTimer().Stop();
   return frame;
 }
 

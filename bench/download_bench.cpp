@@ -108,14 +108,14 @@ bool TransfersOnly(VellUSB& link) {
 void BM_FullDownload(benchmark::State& state, int delayMs, int transferUs) {
   Fixture& f = Get();
   VellUSB link;
-  static const int windowsDelay = f.frame->m_progressDelayMs;
-  f.frame->m_progressDelayMs = delayMs >= 0 ? delayMs : windowsDelay;
+  static const int windowsDelay = f.frame->ProgressDelayMs();
+  f.frame->SetProgressDelayMs(delayMs >= 0 ? delayMs : windowsDelay);
   f.logger->SetTransferTime(std::chrono::microseconds(transferUs));
   const int shownBefore = f.answers.progressShown;
   const auto transfersBefore = f.logger->TransferCount();
   std::vector<double> windowCpu, windowWall, downloadCpu, transfersCpu, transfersWall;
   for (auto _ : state) {
-    f.frame->m_recordings.MarkSaved();  // nothing to ask about before the download
+    f.frame->Recordings().MarkSaved();  // nothing to ask about before the download
     const int asked = f.answers.questions;
     double c0 = bench::ThreadCpuMs();
     auto t0 = bench::Clock::now();
@@ -124,8 +124,8 @@ void BM_FullDownload(benchmark::State& state, int delayMs, int transferUs) {
     windowWall.push_back(bench::MsSince(t0));
     windowCpu.push_back(bench::ThreadCpuMs() - c0);
     int samples = 0;
-    for (const Storage& rec : f.frame->m_recordings) samples += rec.GetSampleCount();
-    if (f.frame->m_recordings.size() != RECORDINGS || samples != RECORDINGS * SAMPLES_EACH ||
+    for (const Storage& rec : f.frame->Recordings()) samples += rec.GetSampleCount();
+    if (f.frame->Recordings().size() != RECORDINGS || samples != RECORDINGS * SAMPLES_EACH ||
         f.answers.questions != asked + 1) {
       state.SkipWithError("the window's download did not bring every recording");
       return;
@@ -180,9 +180,9 @@ void BM_Parts(benchmark::State& state) {
                                 nullptr, wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
     }
     openCpu.push_back(bench::ThreadCpuMs() - c0);
-    f.frame->m_recordings.MarkSaved();
+    f.frame->Recordings().MarkSaved();
     c0 = bench::ThreadCpuMs();
-    f.frame->m_recordings.Replace(records, std::string(), false);
+    f.frame->Recordings().Replace(records, std::string(), false);
     replaceCpu.push_back(bench::ThreadCpuMs() - c0);
   }
   state.counters["progress_open_close_cpu_ms"] = bench::Median(openCpu);
@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
       ->Iterations(15);
   benchmark::RegisterBenchmark("FullDownload/parts", BM_Parts)->Unit(benchmark::kMillisecond)->Iterations(15);
   benchmark::RunSpecifiedBenchmarks();
-  Get().frame->m_recordings.MarkSaved();
+  Get().frame->Recordings().MarkSaved();
   Get().frame->Destroy();
   wxEntryCleanup();
   return 0;

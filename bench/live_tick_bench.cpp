@@ -53,23 +53,23 @@ void Setup(long samples) {
   f.frame->GetEventHandler()->ProcessEvent(pressure);
   wxCommandEvent start(wxEVT_BUTTON, ID_LIVE_START);
   f.frame->GetEventHandler()->ProcessEvent(start);
-  Storage& live = f.frame->m_recordings.LiveRecording();
+  Storage& live = f.frame->Recordings().LiveRecording();
   for (long i = 0; i < samples; ++i) live.AddSample(static_cast<int>(i % 600 / 40), 300 + static_cast<int>(i % 97));
-  f.canvas = wxBitmap(f.frame->m_plot->GetClientSize());
+  f.canvas = wxBitmap(f.frame->Plot().PlotWindow()->GetClientSize());
   // Live reading would have shown every tick's samples: the curves catch up once, untimed.
-  f.frame->m_recordings.LiveSamplesAdded();
+  f.frame->Recordings().LiveSamplesAdded();
 }
 
 void Paint() {
   Fixture& f = Get();
   wxMemoryDC dc(f.canvas);
-  f.frame->m_plot->DrawView(dc);
+  f.frame->Plot().PlotWindow()->DrawView(dc);
 }
 
 void Tick() {
   Fixture& f = Get();
   f.logger->AdvanceMs(1000);
-  wxTimerEvent tick(f.frame->m_liveTimer);
+  wxTimerEvent tick(f.frame->Device().LiveTimer());
   f.frame->GetEventHandler()->ProcessEvent(tick);
   Paint();
 }
@@ -77,7 +77,7 @@ void Tick() {
 // The copies, exactly full: the next extension reallocates all eight arrays.
 void LoadCopies() {
   Fixture& f = Get();
-  const Storage& rec = f.frame->m_recordings.back();
+  const Storage& rec = f.frame->Recordings().back();
   const std::vector<float>* values[4] = {&rec.GetFlow(), &rec.GetVolume(), &rec.GetPressure(), &rec.GetPressure()};
   for (int k = 0; k < 4; ++k) {
     f.copies[static_cast<size_t>(k)] = std::make_unique<mpFXYVector>();
@@ -87,7 +87,7 @@ void LoadCopies() {
 
 void ExtendCopies() {
   Fixture& f = Get();
-  const Storage& rec = f.frame->m_recordings.back();
+  const Storage& rec = f.frame->Recordings().back();
   const std::vector<float>* values[4] = {&rec.GetFlow(), &rec.GetVolume(), &rec.GetPressure(), &rec.GetPressure()};
   for (int k = 0; k < 4; ++k) f.copies[static_cast<size_t>(k)]->ExtendPoints(rec.GetTime(), *values[k]);
 }
@@ -115,7 +115,7 @@ void BM_LiveTick(benchmark::State& state) {
   }
   Fixture& f = Get();
   for (auto& c : f.copies) c.reset();
-  state.counters["samples"] = f.frame->m_recordings.back().GetSampleCount();
+  state.counters["samples"] = f.frame->Recordings().back().GetSampleCount();
   state.counters["mine_median_ms"] = bench::Median(mine);
   state.counters["mine_worst_ms"] = *std::max_element(mine.begin(), mine.end());
   state.counters["limit_worst_ms"] = LIMIT_MS;
@@ -127,12 +127,12 @@ void BM_LiveTick(benchmark::State& state) {
 }
 
 void BM_RefreshList(benchmark::State& state) {
-  for (auto _ : state) Get().frame->RefreshRecordingList();
+  for (auto _ : state) Get().frame->List().Refresh();
 }
 
 void BM_ShowRecording(benchmark::State& state) {
   MainFrame* frame = Get().frame;
-  for (auto _ : state) frame->ShowRecording(static_cast<int>(frame->m_recordings.size()) - 1);
+  for (auto _ : state) frame->Plot().ShowRecording(static_cast<int>(frame->Recordings().size()) - 1);
 }
 
 void BM_Paint(benchmark::State& state) {
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
       ->Repetitions(5)
       ->Iterations(3);
   benchmark::RunSpecifiedBenchmarks();
-  Get().frame->m_recordings.MarkSaved();
+  Get().frame->Recordings().MarkSaved();
   Get().frame->Destroy();
   wxEntryCleanup();
   return 0;

@@ -69,15 +69,15 @@ int Run(int tickMs, int days) {
     logger->AdvanceMs(tickMs);
     const double c0 = bench::ThreadCpuMs(), p0 = ProcessCpuMs();
     const auto t0 = bench::Clock::now();
-    wxTimerEvent tick(frame->m_liveTimer);
+    wxTimerEvent tick(frame->Device().LiveTimer());
     frame->GetEventHandler()->ProcessEvent(tick);
     wall.push_back(bench::MsSince(t0));
     cpu.push_back(bench::ThreadCpuMs() - c0);
     processCpu.push_back(ProcessCpuMs() - p0);
-    parts.push_back(frame->m_tickParts);
+    parts.push_back(frame->Device().TickParts());
     if (t == 100) {
       heapWarm = bench::HeapInUse();
-      samplesWarm = frame->m_recordings.back().GetSampleCount();
+      samplesWarm = frame->Recordings().back().GetSampleCount();
     }
     // Now and then the window gets to handle what the ticks queued (repaints), as in the
     // event loop, and the simulated logger forgets its log of transfers (a test's record,
@@ -90,10 +90,10 @@ int Run(int tickMs, int days) {
     }
     if (t % (ticks / 20 + 1) == 0)
       std::fprintf(stderr, "%3d%%  %d samples  %.0f s\n", static_cast<int>(100 * t / ticks),
-                   frame->m_recordings.back().GetSampleCount(), bench::MsSince(begin) / 1e3);
+                   frame->Recordings().back().GetSampleCount(), bench::MsSince(begin) / 1e3);
   }
   const size_t heapEnd = bench::HeapInUse();
-  const Storage& live = frame->m_recordings.back();
+  const Storage& live = frame->Recordings().back();
   const int received = live.GetSampleCount();
   int misplaced = 0;
   for (int i = 0; i < received; ++i)
@@ -142,16 +142,16 @@ int Run(int tickMs, int days) {
   // The filter on the live recording, as its button does.
   const size_t heapBeforeFilter = bench::HeapInUse();
   const double filterCpu0 = bench::ThreadCpuMs();
-  frame->FilterAction();
+  frame->Plot().ToggleFilter();
   const double filterCpuMs = bench::ThreadCpuMs() - filterCpu0;
   std::printf("filter on: %.1f ms CPU; it adds %.1f bytes per sample (limit with the filter off: 24)\n", filterCpuMs,
               static_cast<double>(bench::HeapInUse() - heapBeforeFilter) / received);
-  frame->FilterAction();
+  frame->Plot().ToggleFilter();
   std::printf("run time: %.0f s\n", bench::MsSince(begin) / 1e3);
 
   wxCommandEvent stop(wxEVT_BUTTON, ID_LIVE_STOP);
   frame->GetEventHandler()->ProcessEvent(stop);
-  frame->m_recordings.MarkSaved();
+  frame->Recordings().MarkSaved();
   frame->Destroy();
   wxYield();
   return misplaced == 0 && complete ? 0 : 1;

@@ -79,7 +79,7 @@ struct Times {
 
 // The right cursor dragged from a tenth of the plot to its right edge in `steps` moves.
 Times DragSpan(MainFrame& frame, int steps) {
-  mpWindow& plot = *frame.m_plot;
+  mpWindow& plot = *frame.Plot().PlotWindow();
   plot.Fit();
   Pump();
   const plotcore::ClipBox area = plot.GetPlotArea();
@@ -103,7 +103,7 @@ Times DragSpan(MainFrame& frame, int steps) {
 }
 
 Times PaintAfresh(MainFrame& frame, int rounds) {
-  mpWindow& plot = *frame.m_plot;
+  mpWindow& plot = *frame.Plot().PlotWindow();
   Times t;
   for (int k = 0; k < rounds; ++k) {
     const auto w0 = bench::Clock::now();
@@ -135,34 +135,33 @@ int main(int argc, char** argv) {
     weeks.push_back(bench::WeekOfLiveReading());
     weeks.push_back(bench::WeekOfLiveReading());
     weeks.back().SetDateTime("16/03/2016 07:50:00");
-    frame->m_recordings.Replace(std::move(weeks), "", false);
-    frame->m_recordings.Show(0);
+    frame->Recordings().Replace(std::move(weeks), "", false);
+    frame->Recordings().Show(0);
     // Flow with pressure on the right-hand axis, as the heaviest view.
-    wxCommandEvent pressure(wxEVT_BUTTON, 13);
-    frame->OnViewPressure(pressure);
+    frame->Plot().TogglePressureView();
     Pump();
-    std::printf("%d samples per recording, load average %s\n", frame->m_recordings[0].GetSampleCount(),
+    std::printf("%d samples per recording, load average %s\n", frame->Recordings()[0].GetSampleCount(),
                 LoadAverage().c_str());
 
     // The first span builds the recording's index (once per recording, as on opening the panel).
     const auto w0 = bench::Clock::now();
-    frame->m_plot->SetSpan(0, 1);
+    frame->Plot().PlotWindow()->SetSpan(0, 1);
     Pump();
     std::printf("%-36s %6.2f ms wall (once per recording; not a frame)\n", "span index built for a week",
                 bench::MsSince(w0));
     DragSpan(*frame, 3);  // warm up
     DragSpan(*frame, rounds).Print("span drag, one week");
 
-    frame->m_water->Compare({1}, WaterViews::Align::CLOCK);
+    frame->Water().Compare({1}, WaterViews::Align::CLOCK);
     Pump();
     DragSpan(*frame, 3);
     DragSpan(*frame, rounds).Print("span drag, two weeks side by side");
-    frame->m_plot->ClearSpan();
+    frame->Plot().PlotWindow()->ClearSpan();
     Pump();
     PaintAfresh(*frame, 3);
     PaintAfresh(*frame, rounds).Print("overlay of two weeks, full paint");
 
-    frame->m_recordings.MarkSaved();
+    frame->Recordings().MarkSaved();
     frame->Destroy();
     Pump();
   }

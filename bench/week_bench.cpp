@@ -81,7 +81,7 @@ struct Bench {
 
   void Paint() {
     wxMemoryDC dc(canvas);
-    frame->m_plot->DrawCachedView(dc);
+    frame->Plot().PlotWindow()->DrawCachedView(dc);
   }
 
   // Times `action` followed by the paint it causes, `rounds` times; `prepare` runs untimed
@@ -135,7 +135,7 @@ struct Bench {
     frame->GetEventHandler()->ProcessEvent(e);
   }
 
-  mpWindow* Plot() { return frame->m_plot; }
+  mpWindow* Plot() { return frame->Plot().PlotWindow(); }
 
   void Wheel(int rotation, bool ctrl, bool shift) {
     wxMouseEvent e(wxEVT_MOUSEWHEEL);
@@ -160,7 +160,7 @@ struct Bench {
 
   // A row click as GTK reports it: the tree view's cursor moves, the selection follows.
   void ClickRow(int row) {
-    GtkTreeView* tree = GTK_TREE_VIEW(frame->m_recordList->GtkGetTreeView());
+    GtkTreeView* tree = GTK_TREE_VIEW(frame->List().ListCtrl()->GtkGetTreeView());
     GtkTreePath* path = gtk_tree_path_new_from_indices(row, -1);
     gtk_tree_view_set_cursor(tree, path, nullptr, FALSE);
     gtk_tree_path_free(path);
@@ -210,11 +210,11 @@ int main(int argc, char** argv) {
     set.push_back(bench::WeekOfLiveReading());
     set.back().SetTitle("Woche");
     set.push_back(MakeSmall());
-    b.frame->m_recordings.Replace(std::move(set), "", true);
+    b.frame->Recordings().Replace(std::move(set), "", true);
   }
   for (int i = 0; i < 20; ++i) wxYield();
   b.canvas = wxBitmap(b.Plot()->GetClientSize());
-  std::printf("week: %d samples; plot %d x %d; %d rounds\n", b.frame->m_recordings[0].GetSampleCount(),
+  std::printf("week: %d samples; plot %d x %d; %d rounds\n", b.frame->Recordings()[0].GetSampleCount(),
               b.Plot()->GetClientSize().x, b.Plot()->GetClientSize().y, b.rounds);
 
   // --- showing the week ---
@@ -222,7 +222,7 @@ int main(int argc, char** argv) {
     const Figures click = b.Time([&] { b.ClickRow(1); }, [&] { b.ClickRow(0); });
     // The plain way: the four curves view the arrays afresh, scanning them for bounds,
     // order and block ranges, as before the recording kept them.
-    const Storage& week = b.frame->m_recordings[0];
+    const Storage& week = b.frame->Recordings()[0];
     mpFXYVector flow, volume, pressure;
     mpFXYVectorVell pressureRight;
     const Figures scan = b.Time(
@@ -237,12 +237,10 @@ int main(int argc, char** argv) {
     Bench::Print("Show/row_click", click, FRAME_MS, &scan, "viewing the arrays afresh (no paint)");
     int k = 0;
     const Figures rename =
-        b.Time(nullptr, [&] { wxTEST_DIALOG(b.frame->OnChangeTitle(), Answer(++k % 2 ? "Woche A" : "Woche B")); });
+        b.Time(nullptr, [&] { wxTEST_DIALOG(b.frame->List().ChangeTitle(), Answer(++k % 2 ? "Woche A" : "Woche B")); });
     Bench::Print("Show/rename", rename, FRAME_MS);
-    const Figures info = b.Time(nullptr, [&] {
-      wxCommandEvent button(wxEVT_BUTTON, ID_EDIT_INFO);
-      wxTEST_DIALOG(b.frame->OnEditInfo(button), Answer(++k % 2 ? "Hauptleitung" : "Nebenleitung"));
-    });
+    const Figures info = b.Time(
+        nullptr, [&] { wxTEST_DIALOG(b.frame->List().EditInfo(), Answer(++k % 2 ? "Hauptleitung" : "Nebenleitung")); });
     Bench::Print("Show/information", info, FRAME_MS);
     const Figures filterOff = b.Time([&] { b.Command(ID_FILTER); }, [&] { b.Command(ID_FILTER); });
     Bench::Print("Show/filter_off", filterOff, FRAME_MS);
@@ -273,7 +271,7 @@ int main(int argc, char** argv) {
     const std::string file = folder.path + "/woche.kdl", plainFile = folder.path + "/stdio.kdl";
     int fileRounds = std::min(b.rounds, 7);
     std::swap(b.rounds, fileRounds);
-    const Storage& week = b.frame->m_recordings[0];
+    const Storage& week = b.frame->Recordings()[0];
     const auto save = [&] { b.frame->WriteWorkFile(file); };
     // The plain way: fprintf line by line, synced as the safe write is.
     const auto stdio = [&] {
@@ -324,7 +322,7 @@ int main(int argc, char** argv) {
     Bench::Print("File/open_whole", open, 0);
     WorkFileReadResult parsed;
     const Figures after = b.Time([&] { parsed = ::ReadWorkFile(file); },
-                                 [&] { b.frame->m_recordings.Replace(std::move(parsed.recordings), file, true); });
+                                 [&] { b.frame->Recordings().Replace(std::move(parsed.recordings), file, true); });
     Bench::Print("File/open_after_parse", after, FRAME_MS);
     std::swap(b.rounds, fileRounds);
   }

@@ -75,7 +75,7 @@ WaterDialog::WaterDialog(WaterViews& views, const wxString& title)
 }
 
 const Storage* WaterDialog::Shown() const {
-  const RecordingSet& set = m_views.Frame().m_recordings;
+  const RecordingSet& set = m_views.Frame().Recordings();
   return set.Shown() >= 0 ? &set[static_cast<size_t>(set.Shown())] : nullptr;
 }
 
@@ -175,7 +175,7 @@ void EventsDialog::ShowEvent(int row) {
   const double step = rec ? water::SampleInterval(*rec) : 0;
   // Some room either side, so the rise and the fall show too.
   const double pad = std::max((e.end - e.start) * 0.15, 2 * step) + 1e-3;
-  mpWindow& plot = *m_views.Frame().m_plot;
+  mpWindow& plot = *m_views.Frame().Plot().PlotWindow();
   plot.ZoomToX(e.start - pad, e.end + pad);
   plot.SetSpan(e.start, e.end);
 }

@@ -148,7 +148,7 @@ void WaterViews::OnCommand(wxCommandEvent& event) {
       OpenPressure();
       break;
     case ID_WATER_COMPARE: {
-      CompareDialog dialog(&m_frame, m_frame.m_recordings, Compared(), m_align == Align::CLOCK);
+      CompareDialog dialog(&m_frame, m_frame.Recordings(), Compared(), m_align == Align::CLOCK);
       if (dialog.ShowModal() == wxID_OK) Compare(dialog.Chosen(), dialog.ByClock() ? Align::CLOCK : Align::START);
       break;
     }
@@ -195,7 +195,7 @@ void WaterViews::ShowSpanPanel(bool on) {
 
 void WaterViews::OnSpanChanged() {
   // Setting a span is asking for its figures: the panel comes up with the first one.
-  if (m_frame.m_plot->HasSpan() && !IsSpanPanelShown())
+  if (m_frame.Plot().PlotWindow()->HasSpan() && !IsSpanPanelShown())
     ShowSpanPanel(true);
   else
     RefreshPanel();
@@ -209,25 +209,25 @@ void WaterViews::RefreshPanel() {
 
 const water::SpanIndex& WaterViews::IndexOf(int recording) {
   const size_t i = static_cast<size_t>(recording);
-  if (m_indexes.size() < m_frame.m_recordings.size()) m_indexes.resize(m_frame.m_recordings.size());
+  if (m_indexes.size() < m_frame.Recordings().size()) m_indexes.resize(m_frame.Recordings().size());
   if (!m_indexes[i]) m_indexes[i] = std::make_unique<Indexed>();
   Indexed& entry = *m_indexes[i];
   const double threshold = m_notes.settings.events.threshold;
   // Update looks at new samples only, and rebuilds for another recording or threshold.
   if (!entry.built || entry.threshold != threshold) entry.index = water::SpanIndex();
-  entry.index.Update(m_frame.m_recordings[i], threshold);
+  entry.index.Update(m_frame.Recordings()[i], threshold);
   entry.threshold = threshold;
   entry.built = true;
   return entry.index;
 }
 
 wxString WaterViews::PanelText() {
-  const RecordingSet& set = m_frame.m_recordings;
+  const RecordingSet& set = m_frame.Recordings();
   const int shown = set.Shown();
   if (shown < 0) return Tr("Keine Aufzeichnung gezeigt.");
   std::vector<int> columns{shown};
   for (const auto& o : m_overlays) columns.push_back(o->recording);
-  mpWindow& plot = *m_frame.m_plot;
+  mpWindow& plot = *m_frame.Plot().PlotWindow();
   if (!plot.HasSpan()) {
     std::vector<WaterColumn> summaries;
     for (int r : columns)
@@ -249,7 +249,7 @@ wxString WaterViews::PanelText() {
 void WaterViews::Compare(const std::vector<int>& recordings, Align align) {
   m_overlays.clear();
   m_align = align;
-  const RecordingSet& set = m_frame.m_recordings;
+  const RecordingSet& set = m_frame.Recordings();
   size_t colour = 0;
   for (int r : recordings) {
     if (r < 0 || static_cast<size_t>(r) >= set.size() || r == set.Shown()) continue;
@@ -259,8 +259,8 @@ void WaterViews::Compare(const std::vector<int>& recordings, Align align) {
     m_overlays.push_back(std::move(o));
   }
   if (m_menu) m_menu->Enable(ID_WATER_COMPARE_END, !m_overlays.empty());
-  m_frame.RebuildPlotLayers();
-  m_frame.m_plot->Fit();
+  m_frame.Plot().RebuildLayers();
+  m_frame.Plot().PlotWindow()->Fit();
   RefreshPanel();
 }
 
@@ -282,11 +282,11 @@ double WaterViews::OffsetOf(int recording) const {
 // copies belong to the one on show and go with it); a clock alignment needs times of their
 // own. Every change to the set's rows ends the comparison before anything draws.
 void WaterViews::LoadOverlays() {
-  const RecordingSet& set = m_frame.m_recordings;
+  const RecordingSet& set = m_frame.Recordings();
   const int shown = set.Shown();
   double shownDay = 0;
   const bool clock = m_align == Align::CLOCK && shown >= 0 && StartOfDay(set[static_cast<size_t>(shown)], shownDay);
-  const bool leftPressure = !m_frame.m_showFlow && !m_frame.m_showVolume;
+  const bool leftPressure = !m_frame.Plot().ShowsFlow() && !m_frame.Plot().ShowsVolume();
   for (auto& o : m_overlays) {
     const Storage& rec = set[static_cast<size_t>(o->recording)];
     double day = 0;
@@ -302,8 +302,8 @@ void WaterViews::LoadOverlays() {
     } else {
       o->shiftedTime.clear();
     }
-    const std::vector<float>& leftValues = m_frame.m_showFlow     ? rec.GetFlow()
-                                           : m_frame.m_showVolume ? rec.GetVolume()
+    const std::vector<float>& leftValues = m_frame.Plot().ShowsFlow()     ? rec.GetFlow()
+                                           : m_frame.Plot().ShowsVolume() ? rec.GetVolume()
                                                                   : rec.GetPressure();
     o->left.ViewPoints(*time, leftValues);
     o->right.ViewPoints(*time, rec.GetPressure());
@@ -316,19 +316,19 @@ void WaterViews::LoadOverlays() {
 
 void WaterViews::InsertFirstLayers() {
   LoadOverlays();
-  mpWindow& plot = *m_frame.m_plot;
-  const RecordingSet& set = m_frame.m_recordings;
-  const bool anyView = m_frame.m_showFlow || m_frame.m_showVolume || m_frame.m_showPressure;
-  const bool right = (m_frame.m_showFlow || m_frame.m_showVolume) && m_frame.m_showPressure;
+  mpWindow& plot = *m_frame.Plot().PlotWindow();
+  const RecordingSet& set = m_frame.Recordings();
+  const bool anyView = m_frame.Plot().ShowsFlow() || m_frame.Plot().ShowsVolume() || m_frame.Plot().ShowsPressure();
+  const bool right = (m_frame.Plot().ShowsFlow() || m_frame.Plot().ShowsVolume()) && m_frame.Plot().ShowsPressure();
   std::vector<const mpLayer*> lefts, rights;
   std::vector<mpKeyBox::Entry> key;
   if (!m_overlays.empty() && anyView && set.Shown() >= 0) {
-    const mpLayer* main = m_frame.m_showFlow     ? static_cast<mpLayer*>(m_frame.m_flowSeries.get())
-                          : m_frame.m_showVolume ? static_cast<mpLayer*>(m_frame.m_volumeSeries.get())
-                                                 : static_cast<mpLayer*>(m_frame.m_pressureSeries.get());
+    const mpLayer* main = m_frame.Plot().ShowsFlow()     ? static_cast<mpLayer*>(m_frame.Plot().Layers().flow)
+                          : m_frame.Plot().ShowsVolume() ? static_cast<mpLayer*>(m_frame.Plot().Layers().volume)
+                                                 : static_cast<mpLayer*>(m_frame.Plot().Layers().pressure);
     lefts.push_back(main);
     key.push_back({RecordingName(set[static_cast<size_t>(set.Shown())]), main->GetPen()});
-    if (right) rights.push_back(m_frame.m_pressureSeriesRight.get());
+    if (right) rights.push_back(m_frame.Plot().Layers().pressureRight);
     for (auto& o : m_overlays) {
       if (o->left.PointCount() > 0) lefts.push_back(&o->left);
       if (right && o->right.PointCount() > 0) rights.push_back(&o->right);
@@ -352,8 +352,8 @@ void WaterViews::InsertFirstLayers() {
 }
 
 void WaterViews::InsertLastLayers() {
-  mpWindow& plot = *m_frame.m_plot;
-  const bool anyView = m_frame.m_showFlow || m_frame.m_showVolume || m_frame.m_showPressure;
+  mpWindow& plot = *m_frame.Plot().PlotWindow();
+  const bool anyView = m_frame.Plot().ShowsFlow() || m_frame.Plot().ShowsVolume() || m_frame.Plot().ShowsPressure();
   if (m_rightBounds->HasBounds()) plot.InsertLayer(m_rightBounds.get());
   if (!m_key->GetEntries().empty()) plot.InsertLayer(m_key.get());
   if (anyView && !m_marks->GetMarks().empty()) plot.InsertLayer(m_marks.get());
@@ -368,28 +368,28 @@ void WaterViews::OnRecordingsChanged(unsigned changes) {
     if (!m_overlays.empty()) {
       m_overlays.clear();
       if (m_menu) m_menu->Enable(ID_WATER_COMPARE_END, false);
-      m_frame.RebuildPlotLayers();
+      m_frame.Plot().RebuildLayers();
     }
     m_indexes.clear();
     RemapNotes();
   }
   if (changes & C::SAMPLES) {
     // A live recording grows in place and may move: a compared one would read freed memory.
-    const int live = static_cast<int>(m_frame.m_recordings.size()) - 1;
+    const int live = static_cast<int>(m_frame.Recordings().size()) - 1;
     const auto compared = Compared();
     if (std::find(compared.begin(), compared.end(), live) != compared.end()) EndComparison();
   }
   if (changes & C::SHOWN) {
     // The recording now on show is drawn as itself, not compared with itself.
-    const int shown = m_frame.m_recordings.Shown();
+    const int shown = m_frame.Recordings().Shown();
     auto compared = Compared();
     if (std::find(compared.begin(), compared.end(), shown) != compared.end()) {
       compared.erase(std::remove(compared.begin(), compared.end(), shown), compared.end());
       Compare(compared, m_align);
     } else if (!m_overlays.empty()) {
-      m_frame.RebuildPlotLayers();  // the offsets follow the new recording's start
+      m_frame.Plot().RebuildLayers();  // the offsets follow the new recording's start
     }
-    m_frame.m_plot->ClearSpan();
+    m_frame.Plot().PlotWindow()->ClearSpan();
   }
   if (changes & (C::ROWS | C::SHOWN | C::SAMPLES)) RefreshEventMarks();
   if (changes & (C::ROWS | C::SHOWN)) {
@@ -399,7 +399,7 @@ void WaterViews::OnRecordingsChanged(unsigned changes) {
   // Only samples came (a live tick): a summary that costs more than a small part of the
   // tick waits until it has been a while; a span's figures come from the index, cheaply.
   const auto now = std::chrono::steady_clock::now();
-  if (changes == C::SAMPLES && !m_frame.m_plot->HasSpan() && m_panelCost > std::chrono::milliseconds(2) &&
+  if (changes == C::SAMPLES && !m_frame.Plot().PlotWindow()->HasSpan() && m_panelCost > std::chrono::milliseconds(2) &&
       now - m_panelRefreshed < std::chrono::seconds(10))
     return;
   RefreshPanel();
@@ -408,7 +408,7 @@ void WaterViews::OnRecordingsChanged(unsigned changes) {
 }
 
 void WaterViews::RemapNotes() {
-  const RecordingSet& set = m_frame.m_recordings;
+  const RecordingSet& set = m_frame.Recordings();
   std::vector<const float*> now;
   for (size_t i = 0; i < set.size(); ++i) now.push_back(set[i].GetFlow().empty() ? nullptr : set[i].GetFlow().data());
   std::vector<water::EventNote> kept;
@@ -429,7 +429,7 @@ void WaterViews::RemapNotes() {
 void WaterViews::SetNotes(water::WaterNotes notes) {
   m_notes = std::move(notes);
   m_identities.clear();
-  const RecordingSet& set = m_frame.m_recordings;
+  const RecordingSet& set = m_frame.Recordings();
   for (size_t i = 0; i < set.size(); ++i)
     m_identities.push_back(set[i].GetFlow().empty() ? nullptr : set[i].GetFlow().data());
   m_indexes.clear();
@@ -439,7 +439,7 @@ void WaterViews::SetNotes(water::WaterNotes notes) {
   RefreshPanel();
 }
 
-bool WaterViews::HasUnsavedNotes() const { return m_notesChanged && !m_frame.m_recordings.empty(); }
+bool WaterViews::HasUnsavedNotes() const { return m_notesChanged && !m_frame.Recordings().empty(); }
 
 void WaterViews::MarkNotesSaved() {
   if (!m_notesChanged) return;
@@ -455,23 +455,23 @@ void WaterViews::NotesChanged() {
 WorkFileExtension WaterViews::Extension() const { return water::ToWorkFileExtension(m_notes); }
 
 void WaterViews::RestoreFrom(const WorkFileExtension& entries) {
-  SetNotes(water::FromWorkFileExtension(entries, static_cast<int>(m_frame.m_recordings.size())));
+  SetNotes(water::FromWorkFileExtension(entries, static_cast<int>(m_frame.Recordings().size())));
   MarkNotesSaved();
 }
 
 std::vector<water::FlowEvent> WaterViews::ShownEvents() const {
-  const int shown = m_frame.m_recordings.Shown();
+  const int shown = m_frame.Recordings().Shown();
   if (shown < 0) return {};
   std::vector<water::FlowEvent> events =
-      water::FindEvents(m_frame.m_recordings[static_cast<size_t>(shown)], m_notes.settings.events);
+      water::FindEvents(m_frame.Recordings()[static_cast<size_t>(shown)], m_notes.settings.events);
   water::AttachNotes(events, m_notes.events, shown);
   return events;
 }
 
 void WaterViews::SetEventNote(const water::FlowEvent& event, const std::string& label, const std::string& note) {
-  const int shown = m_frame.m_recordings.Shown();
+  const int shown = m_frame.Recordings().Shown();
   if (shown < 0) return;
-  if (m_identities.size() != m_frame.m_recordings.size()) RemapNotes();
+  if (m_identities.size() != m_frame.Recordings().size()) RemapNotes();
   water::SetEventNote(m_notes.events, shown, event, label, note);
   NotesChanged();
   RefreshEventMarks();
@@ -487,7 +487,7 @@ void WaterViews::SetAnalysisSettings(const water::AnalysisSettings& settings) {
 
 void WaterViews::RefreshEventMarks() {
   std::vector<mpSpanMarks::Mark> marks;
-  const int shown = m_frame.m_recordings.Shown();
+  const int shown = m_frame.Recordings().Shown();
   // Without a note on the recording shown there is nothing to mark, and no events need
   // finding (a live tick comes here).
   const bool noted = std::any_of(m_notes.events.begin(), m_notes.events.end(),
@@ -499,7 +499,7 @@ void WaterViews::RefreshEventMarks() {
   const bool had = !m_marks->GetMarks().empty();
   m_marks->SetMarks(marks);
   if (had != !marks.empty())
-    m_frame.RebuildPlotLayers();  // the layer comes or goes
+    m_frame.Plot().RebuildLayers();  // the layer comes or goes
   else if (had)
-    m_frame.m_plot->Refresh(false);
+    m_frame.Plot().PlotWindow()->Refresh(false);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/analysis/PlotPanel.h"
 #include "water/Notes.h"
 #include "water/Span.h"
 
@@ -28,7 +29,7 @@ class wxPanel;
 class wxTextCtrl;
 class wxWindow;
 
-class WaterViews {
+class WaterViews : public PlotOverlays {
  public:
   explicit WaterViews(MainFrame& frame);
   ~WaterViews();
@@ -41,8 +42,8 @@ class WaterViews {
 
   // Called at the start and at the end of each rebuild of the plot's layers: the bounds that
   // make a fit show every compared recording, the compared curves, their key, the labels.
-  void InsertFirstLayers();
-  void InsertLastLayers();
+  void InsertFirstLayers() override;
+  void InsertLastLayers() override;
   // Follows the recording set (see RecordingSet::Change).
   void OnRecordingsChanged(unsigned changes);
   // The plot's span changed (or went).

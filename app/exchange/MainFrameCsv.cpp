@@ -61,7 +61,7 @@ void MainFrame::OnExportCsv(wxCommandEvent&) {
   if (!MayReplaceAddedName(this, chosen, path, caption)) return;
   const std::string bytes = DialogPathBytes(path);
   if (kind == 1 || kind == 2) {
-    ExportSpreadsheet(this, m_recordings, *m_plot, bytes, kind == 2, wxFileName(path).GetFullName());
+    ExportSpreadsheet(this, m_recordings, *m_plotPanel->PlotWindow(), bytes, kind == 2, wxFileName(path).GetFullName());
     return;
   }
   // Windows-1252 has no room for them: the user decides before they become '?'.

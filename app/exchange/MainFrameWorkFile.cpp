@@ -81,7 +81,7 @@ bool MainFrame::WriteWorkFile(const wxString& path) {
     return false;
   }
   m_recordings.MarkSaved(std::string(path.utf8_str()));
-  DropKeptJournals();  // their recordings are in the file now
+  m_device->DropKeptJournals();  // their recordings are in the file now
   m_water->MarkNotesSaved();
   RememberRecentFile(path);
   ConfirmInStatusLine(this, wxString::Format(Tr("Gespeichert: %s"), wxFileName(path).GetFullName()));

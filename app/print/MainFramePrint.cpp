@@ -69,8 +69,8 @@ ReportOptions ReportOptionsFor(const Storage& rec, ReportPaper paper) {
 
 void MainFrame::OnPrintPreview(wxCommandEvent&) {
   wxPrintDialogData dialogData = A4DialogData();
-  ShowPrintPreview(new wxPrintPreview(new MyPrintout(*m_plot, Tr("Erste ( r)")),
-                                      new MyPrintout(*m_plot, Tr("Zweite ( r)")), &dialogData));
+  ShowPrintPreview(new wxPrintPreview(new MyPrintout(*m_plotPanel->PlotWindow(), Tr("Erste ( r)")),
+                                      new MyPrintout(*m_plotPanel->PlotWindow(), Tr("Zweite ( r)")), &dialogData));
 }
 
 void MainFrame::ShowPrintPreview(wxPrintPreview* preview) {
@@ -97,7 +97,7 @@ void MainFrame::OnPrint(wxCommandEvent&) {
 }
 
 bool MainFrame::PrintPlot(wxPrinterBase& printer) {
-  MyPrintout printout(*m_plot, Tr("Ausdrucken"));
+  MyPrintout printout(*m_plotPanel->PlotWindow(), Tr("Ausdrucken"));
   if (printer.Print(this, &printout, true)) return true;
   // A cancelled dialog is the user's choice, not a fault.
   if (wxPrinterBase::GetLastError() == wxPRINTER_ERROR) wxMessageBox(Tr(PRINTER_FAILED), Tr("Drucken"), wxOK);
@@ -129,9 +129,9 @@ void MainFrame::OnSaveReport(wxCommandEvent&) {
 }
 
 void MainFrame::SavePicture(const wxString& caption, const wxString& wildcard, bool report) {
-  m_plot->UpdateView();
+  m_plotPanel->PlotWindow()->UpdateView();
   // What the window shows now; the repaint just asked for comes after this command.
-  const wxBitmap bitmap = m_plot->SnapshotBitmap();
+  const wxBitmap bitmap = m_plotPanel->PlotWindow()->SnapshotBitmap();
   // Proposed after the recording shown, as the CSV export names its file.
   const int shown = m_recordings.Shown();
   const std::string stem = shown >= 0 ? CsvDefaultFileName(m_recordings[static_cast<size_t>(shown)].GetDateTime())
@@ -156,7 +156,7 @@ void MainFrame::SavePicture(const wxString& caption, const wxString& wildcard, b
     }
   } else if (file.type == ImageType::Svg || file.type == ImageType::Pdf) {
     // Drawn afresh as vectors: the same layers and view as the window shows.
-    bytes = file.type == ImageType::Svg ? PlotSvg(*m_plot) : PlotPdf(*m_plot);
+    bytes = file.type == ImageType::Svg ? PlotSvg(*m_plotPanel->PlotWindow()) : PlotPdf(*m_plotPanel->PlotWindow());
   } else {
     wxLogNull quiet;  // a failure is reported below, once
     wxMemoryOutputStream encoded;

@@ -28,7 +28,7 @@ class WindowDownloadUi : public DownloadFlowUi {
   bool Progress(uint64_t done, uint64_t total) override {
     const auto now = std::chrono::steady_clock::now();
     if (!m_progress) {
-      if (now - m_start < std::chrono::milliseconds(m_frame.m_progressDelayMs)) return true;
+      if (now - m_start < std::chrono::milliseconds(m_frame.ProgressDelayMs())) return true;
       m_progress = std::make_unique<wxProgressDialog>(TrC("progress window", "Laden"),
                                                       Tr("Daten werden vom VRX-Speicher gelesen, einen Moment bitte…"),
                                                       100, nullptr, wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
@@ -47,14 +47,14 @@ class WindowDownloadUi : public DownloadFlowUi {
 
   void Downloaded(std::vector<Storage> recordings, const SettingsBlock&) override {
     // The recordings no longer belong to a work file: saving asks for a name.
-    m_frame.m_recordings.Replace(std::move(recordings), std::string(), false);
+    m_frame.Recordings().Replace(std::move(recordings), std::string(), false);
   }
 
   bool Save() override {
     if (wxMessageBox(Tr("Save files to computer drive?"), Tr("Save new data?"), wxYES_NO | wxICON_INFORMATION, nullptr) ==
         wxYES)
       m_frame.OnSaveWorkFileAs();
-    return m_frame.m_recordings.IsSaved();
+    return m_frame.Recordings().IsSaved();
   }
 
   bool AskErase() override {
@@ -63,7 +63,7 @@ class WindowDownloadUi : public DownloadFlowUi {
     return ask.ShowModal() == wxID_OK;
   }
 
-  void Failed(Step, const LoggerOutcome& outcome) override { m_frame.ReportLoggerFailure(outcome); }
+  void Failed(Step, const LoggerOutcome& outcome) override { m_frame.Device().ReportLoggerFailure(outcome); }
 
   void Erased() override { ConfirmInStatusLine(&m_frame, Tr("Loggerspeicher gelöscht")); }
 

@@ -1,33 +1,41 @@
 // The window follows the recording set from here: whatever changed the set, the list, the
 // plot, the readouts, the buttons and the title are brought in line in one place.
 #include <wx/filename.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 
 #include "app/analysis/WaterViews.h"
+#include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "app/wxVellButton.h"
 #include "i18n/Tr.h"
 
 void MainFrame::OnRecordingsChanged(unsigned changes) {
   using C = RecordingSet::Change;
-  // Indices of the old rows mean nothing now; markers belong to the recording they were set on.
-  if (changes & C::ROWS) m_lastMarkedRecording = -1;
-  if (changes & C::SAMPLES) m_seriesOnlyGrew = true;
+  LiveTickParts& tick = m_device->TickParts();
   const double listFrom = LiveTickParts::ThreadCpuMs();
-  if (changes & (C::ROWS | C::TEXTS | C::SAMPLES))
-    RefreshRecordingList();  // also highlights the row on show
-  else if (changes & C::SHOWN)
-    SyncListSelection();
+  m_list->Follow(changes);
   const double curvesFrom = LiveTickParts::ThreadCpuMs();
-  if (changes & (C::ROWS | C::SHOWN | C::SAMPLES))
-    LoadShownRecording();
-  else if (changes & C::TEXTS)
-    LoadShownTexts();  // no sample changed: the curves stay
+  m_plotPanel->Follow(changes);
   if (changes & C::SAMPLES) {
-    m_tickParts.list += curvesFrom - listFrom;
-    m_tickParts.curves += LiveTickParts::ThreadCpuMs() - curvesFrom;
+    tick.list += curvesFrom - listFrom;
+    tick.curves += LiveTickParts::ThreadCpuMs() - curvesFrom;
   }
+  m_device->Follow(changes);
+  UpdateCommandState();
   if (changes & (C::ROWS | C::SAVED)) UpdateTitle();
   m_water->OnRecordingsChanged(changes);
+}
+
+void MainFrame::UpdateCommandState() {
+  const bool shown = m_recordings.Shown() >= 0, live = m_recordings.IsLive();
+  // While live reading runs, its recording must stay the last one: no other set replaces it.
+  m_openButton->Enable(!live);
+  if (wxMenuBar* bar = GetMenuBar()) {
+    for (int id : {ID_EXPORT_CSV, ID_PRINT_REPORT, ID_SAVE_REPORT, ID_SAVE_CLASSIC}) bar->Enable(id, shown);
+    bar->Enable(wxID_UNDO, m_recordings.CanUndo() && !live);
+    bar->Enable(ID_OPEN, !live);
+  }
 }
 
 void MainFrame::UpdateTitle() {
@@ -43,6 +51,6 @@ bool MainFrame::ConfirmDropRecordings() {
   const int answer = wxMessageBox(Tr("Die Messwerte sind noch nicht gespeichert.\nMöchten Sie sie vorher speichern?"),
                                   Tr("Nicht gespeicherte Messwerte"), wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
   if (answer == wxYES) return OnSaveWorkFile();  // a cancelled or failed save replaces nothing
-  if (answer == wxNO) DropKeptJournals();         // let go by the user: nothing to offer back
+  if (answer == wxNO) m_device->DropKeptJournals();         // let go by the user: nothing to offer back
   return answer == wxNO;
 }

@@ -5,6 +5,7 @@
 #include "GuiHarness.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "app/wxVellButton.h"
 #include "sim/SimBus.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+
+// A button of the window, found by the command it sends (each has an id of its own).
+template <class Button = wxVellButton>
+Button* ButtonOf(wxWindow* frame, int id) {
+  return dynamic_cast<Button*>(frame->FindWindow(id));
+}
 
 class MainFrameTest : public ::testing::Test {
  protected:
@@ -30,7 +37,7 @@ class MainFrameTest : public ::testing::Test {
 
   void TearDown() override {
     if (frame) {
-      frame->m_recordings.MarkSaved();  // no close prompt when a test leaves its window behind
+      frame->Recordings().MarkSaved();  // no close prompt when a test leaves its window behind
       frame->Destroy();
     }
     CloseTopLevelWindows();
@@ -65,7 +72,7 @@ class MainFrameTest : public ::testing::Test {
   }
 
   void StatusTick() {
-    wxTimerEvent event(frame->m_statusTimer);
+    wxTimerEvent event(frame->Device().StatusTimer());
     frame->GetEventHandler()->ProcessEvent(event);
   }
 

@@ -60,7 +60,7 @@ TEST_F(MainFrameTest, EveryCommandIsRoutedAndEveryHandlerReachable) {
       EXPECT_TRUE(sent.insert(e).second) << "two menu items with one id: " << item->GetItemLabelText();
     }
   }
-  for (wxWindow* child : frame->m_panel->GetChildren()) {
+  for (wxWindow* child : frame->ControlsPanel()->GetChildren()) {
     if (!dynamic_cast<wxButton*>(child) || child->GetId() == ID_VERSION_BADGE) continue;
     const Entry e{wxEVT_BUTTON, child->GetId()};
     EXPECT_TRUE(routed.count(e)) << child->GetId() << " " << child->GetLabel();

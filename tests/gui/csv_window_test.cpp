@@ -16,9 +16,9 @@ class CsvWindowTest : public MainFrameTest {
     rec.SetTitle("Speicher");
     rec.AppendSample(1, 25, 6.894649f, 0.41667f);
     rec.AppendSample(2, 25, 6.894649f, 0.833333f);
-    frame->m_recordings.Replace({rec}, "", false);
-    frame->RefreshRecordingList();
-    ClickRow(frame->m_recordList, 0);
+    frame->Recordings().Replace({rec}, "", false);
+    frame->List().Refresh();
+    ClickRow(frame->List().ListCtrl(), 0);
   }
   wxString PathIn(const std::string& name) const { return wxString::FromUTF8((dir / name).string()); }
   void Export(const wxString& path, FileDialogSeen* seen = nullptr) {
@@ -49,7 +49,7 @@ TEST_F(CsvWindowTest, ExportsTheFocusedRecording) {
             "Zeit (s), Durchfluss (L/min), Volumen (L), Druck (Bar)\r\n"
             "1.00,25,0,6.89\r\n"
             "2.00,25,1,6.89\r\n");
-  EXPECT_FALSE(frame->m_recordings.IsSaved());  // an export is no save
+  EXPECT_FALSE(frame->Recordings().IsSaved());  // an export is no save
 
   // A name holding ".csv" anywhere is taken as it stands.
   Export(PathIn("daten.csv.bak"));
@@ -67,9 +67,9 @@ TEST_F(CsvWindowTest, SpreadsheetOfAllRecordingsOrTheVisibleSpan) {
   other.SetPressureUnit('b');
   other.SetTitle("Küche, oben");
   other.AppendSample(0, 3.25f, 1.5f, 0.05f);
-  frame->m_recordings.Replace({frame->m_recordings[0], other}, "", false);
-  frame->RefreshRecordingList();
-  ClickRow(frame->m_recordList, 0);
+  frame->Recordings().Replace({frame->Recordings()[0], other}, "", false);
+  frame->List().Refresh();
+  ClickRow(frame->List().ListCtrl(), 0);
   const std::string heading =
       "\xEF\xBB\xBF"
       "Datum und Uhrzeit,\"Zeit (s)\",\"Durchfluss (L/min)\",\"Volumen (L)\",\"Druck (Bar)\",\"Geglättet\","
@@ -82,15 +82,15 @@ TEST_F(CsvWindowTest, SpreadsheetOfAllRecordingsOrTheVisibleSpan) {
                                              "2016-03-10 09:00:00,0.00,3.25,0.050,1.50,nein,\"Küche, oben\"\r\n");
 
   // The plot zoomed onto the first second: only what it shows.
-  frame->m_plot->SetPxPerUnit(1000, frame->m_plot->GetPxPerUnitY(), frame->m_plot->GetPxPerUnitY2());
-  frame->m_plot->SetCentre(1.0, frame->m_plot->GetCentreY(), frame->m_plot->GetCentreY2());
+  frame->Plot().PlotWindow()->SetPxPerUnit(1000, frame->Plot().PlotWindow()->GetPxPerUnitY(), frame->Plot().PlotWindow()->GetPxPerUnitY2());
+  frame->Plot().PlotWindow()->SetCentre(1.0, frame->Plot().PlotWindow()->GetCentreY(), frame->Plot().PlotWindow()->GetCentreY2());
   wxTEST_DIALOG(Command(ID_EXPORT_CSV, wxEVT_MENU), FileAnswer(PathIn("teil"), wxID_OK, nullptr, 2));
   EXPECT_EQ(ReadBytes(dir / "teil.csv"), heading + "2016-03-09 08:05:31,1.00,25.00,0.417,6.89,nein,Speicher\r\n");
 }
 
 TEST_F(CsvWindowTest, AsksBeforeCharactersBecomeQuestionMarks) {
   OpenWithOne();
-  frame->m_recordings.SetTitle(0, "Küche 水 → Bad");
+  frame->Recordings().SetTitle(0, "Küche 水 → Bad");
   wxString message;
   wxTEST_DIALOG(Command(ID_EXPORT_CSV, wxEVT_MENU), FileAnswer(PathIn("daten")),
                 MessageAnswer(wxID_NO, &message));
@@ -120,8 +120,8 @@ TEST_F(CsvWindowTest, CancelledOrRefusedWritesNothing) {
   EXPECT_EQ(caption, "Message");
 
   // No focused row: no dialog at all.
-  frame->m_recordings.Replace({}, "", false);
-  frame->RefreshRecordingList();
+  frame->Recordings().Replace({}, "", false);
+  frame->List().Refresh();
   Command(ID_EXPORT_CSV, wxEVT_MENU);
 
   for (const auto& entry : std::filesystem::directory_iterator(dir))

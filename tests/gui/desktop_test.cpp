@@ -27,11 +27,11 @@ class DesktopTest : public MainFrameTest {
   }
   std::vector<std::string> Titles() const {
     std::vector<std::string> out;
-    for (const Storage& r : frame->m_recordings) out.push_back(r.GetTitle());
+    for (const Storage& r : frame->Recordings()) out.push_back(r.GetTitle());
     return out;
   }
   void Reopen() {
-    frame->m_recordings.MarkSaved();
+    frame->Recordings().MarkSaved();
     frame->Destroy();
     guitest::Pump();
     Open("");
@@ -94,23 +94,23 @@ TEST_F(DesktopTest, RecentFilesSurviveARestartAndForgetMissingFiles) {
   const wxString a = WriteFile("a.kdl", {"A"}), b = WriteFile("b.kdl", {"B"});
   ASSERT_TRUE(frame->ReadWorkFile(a));
   ASSERT_TRUE(frame->ReadWorkFile(b));
-  EXPECT_EQ(frame->m_recentFiles->GetCount(), 2u);
-  EXPECT_EQ(frame->m_recentFiles->GetHistoryFile(0), b);  // the newest first
+  EXPECT_EQ(frame->RecentFiles().GetCount(), 2u);
+  EXPECT_EQ(frame->RecentFiles().GetHistoryFile(0), b);  // the newest first
 
   std::filesystem::remove(dir / "b.kdl");
   Reopen();
-  ASSERT_EQ(frame->m_recentFiles->GetCount(), 1u);
-  EXPECT_EQ(frame->m_recentFiles->GetHistoryFile(0), a);
+  ASSERT_EQ(frame->RecentFiles().GetCount(), 1u);
+  EXPECT_EQ(frame->RecentFiles().GetHistoryFile(0), a);
   EXPECT_NE(frame->GetMenuBar()->FindItem(wxID_FILE1), nullptr);
   Command(wxID_FILE1, wxEVT_MENU);
   EXPECT_EQ(Titles(), std::vector<std::string>{"A"});
 
   // A file gone while the program runs: said so, and taken off the list.
-  frame->m_recentFiles->AddFileToHistory(wxString::FromUTF8((dir / "weg.kdl").string()));
+  frame->RememberRecentFile(wxString::FromUTF8((dir / "weg.kdl").string()));
   guitest::LogCapture::Get().Clear();
   Command(wxID_FILE1, wxEVT_MENU);
   EXPECT_EQ(guitest::LogCapture::Get().Errors().size(), 1u);
-  EXPECT_EQ(frame->m_recentFiles->GetCount(), 1u);
+  EXPECT_EQ(frame->RecentFiles().GetCount(), 1u);
   EXPECT_EQ(Titles(), std::vector<std::string>{"A"});
 }
 
@@ -119,11 +119,11 @@ TEST_F(DesktopTest, RecentFilesSurviveARestartAndForgetMissingFiles) {
 TEST_F(DesktopTest, OpeningFromOutsideAsksFirst) {
   Open();
   const wxString file = WriteFile("draussen.kdl", {"X", "Y"});
-  frame->m_recordings.Replace({MakeRecord("ungespeichert", "1/01/2026 8:00:00", 5)}, "", false);
+  frame->Recordings().Replace({MakeRecord("ungespeichert", "1/01/2026 8:00:00", 5)}, "", false);
   wxTEST_DIALOG(frame->OpenWorkFileFrom(file), wxExpectModal<wxMessageDialog>(wxID_CANCEL));
   EXPECT_EQ(Titles(), std::vector<std::string>{"ungespeichert"});
 
-  auto* target = dynamic_cast<wxFileDropTarget*>(frame->m_plot->GetDropTarget());
+  auto* target = dynamic_cast<wxFileDropTarget*>(frame->Plot().PlotWindow()->GetDropTarget());
   ASSERT_NE(target, nullptr);
   wxArrayString dropped;
   dropped.Add(wxString::FromUTF8((dir / "bild.png").string()));
@@ -151,7 +151,7 @@ TEST_F(DesktopTest, DemoLoggerIsNamedInTheStatusLine) {
 // way. Screenshots of each size are kept for looking at.
 TEST_F(DesktopTest, WindowFitsSmallScreens) {
   Open();
-  frame->m_recordings.Replace({MakeRecord("Garten", "1/01/2026 8:00:00", 60)}, "", false);
+  frame->Recordings().Replace({MakeRecord("Garten", "1/01/2026 8:00:00", 60)}, "", false);
   for (const wxSize screen : {wxSize(1024, 600), wxSize(1280, 720), wxSize(1920, 1080)}) {
     SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
     const wxSize min = frame->GetMinSize();
@@ -161,8 +161,8 @@ TEST_F(DesktopTest, WindowFitsSmallScreens) {
     guitest::PumpUntil([&] { return frame->GetSize() == screen; });
     frame->Layout();
     guitest::Pump();
-    const wxRect panel(frame->m_panel->GetClientSize());
-    for (wxWindow* child : frame->m_panel->GetChildren()) {
+    const wxRect panel(frame->ControlsPanel()->GetClientSize());
+    for (wxWindow* child : frame->ControlsPanel()->GetChildren()) {
       if (!child->IsShown()) continue;
       const wxRect r = child->GetRect();
       EXPECT_TRUE(panel.Contains(r)) << child->GetClassInfo()->GetClassName() << " " << child->GetLabel() << " at "

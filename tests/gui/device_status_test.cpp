@@ -32,23 +32,23 @@ TEST_F(MainFrameTest, StatusTickShowsTimeGaugesAndBatteryColour) {
     logger->SetFreeMemoryOverride(c.free);
     logger->SetBattery(c.battery);
     StatusTick();
-    EXPECT_EQ(frame->m_statusText->GetLabel(), wxString::FromUTF8(c.text));
-    EXPECT_EQ(frame->m_memoryGauge->GetValue(), c.memoryGauge);
-    EXPECT_EQ(frame->m_batteryGauge->GetValue(), c.batteryGauge);
-    EXPECT_EQ(frame->m_batteryGauge->GetForegroundColour(), c.bar);
-    EXPECT_EQ(frame->m_batteryGauge->GetBackgroundColour(), wxColour(236, 233, 216));
+    EXPECT_EQ(frame->Device().StatusText()->GetLabel(), wxString::FromUTF8(c.text));
+    EXPECT_EQ(frame->Device().MemoryGauge()->GetValue(), c.memoryGauge);
+    EXPECT_EQ(frame->Device().BatteryGauge()->GetValue(), c.batteryGauge);
+    EXPECT_EQ(frame->Device().BatteryGauge()->GetForegroundColour(), c.bar);
+    EXPECT_EQ(frame->Device().BatteryGauge()->GetBackgroundColour(), wxColour(236, 233, 216));
   }
   // Unplugged: the next tick says so and drops both gauges, without a message.
   bus->Unplug(slot);
   StatusTick();
-  EXPECT_EQ(frame->m_statusText->GetLabel(), "Kein Logger angeschlossen");
-  EXPECT_EQ(frame->m_memoryGauge->GetValue(), 0);
-  EXPECT_EQ(frame->m_batteryGauge->GetValue(), 0);
+  EXPECT_EQ(frame->Device().StatusText()->GetLabel(), "Kein Logger angeschlossen");
+  EXPECT_EQ(frame->Device().MemoryGauge()->GetValue(), 0);
+  EXPECT_EQ(frame->Device().BatteryGauge()->GetValue(), 0);
   EXPECT_TRUE(guitest::LogCapture::Get().Errors().empty());
   // Plugged in again: the next tick finds it.
   bus->Replug(slot);
   StatusTick();
-  EXPECT_NE(frame->m_statusText->GetLabel(), " ");
+  EXPECT_NE(frame->Device().StatusText()->GetLabel(), " ");
 }
 
 TEST_F(MainFrameTest, ClearMemoryAsksFirstAndReportsFailures) {
@@ -67,11 +67,11 @@ TEST_F(MainFrameTest, ClearMemoryAsksFirstAndReportsFailures) {
   EXPECT_EQ(logger->BlockWord(2), 1);
 
   // Confirmed: the logger's memory is cleared, nothing reported, the set is untouched.
-  frame->m_recordings.Append(Storage("x", 1000, 1, false));
+  frame->Recordings().Append(Storage("x", 1000, 1, false));
   wxTEST_DIALOG(Command(ID_CLEAR_MEMORY), wxExpectModal<wxMessageDialog>(wxID_OK));
   EXPECT_EQ(countClears(), 1);
   EXPECT_EQ(logger->BlockWord(2), 0);
-  EXPECT_EQ(frame->m_recordings.size(), 1u);
+  EXPECT_EQ(frame->Recordings().size(), 1u);
   EXPECT_TRUE(guitest::LogCapture::Get().Errors().empty());
 
   // Refused by the logger: its error code is shown.
@@ -106,8 +106,8 @@ TEST_F(MainFrameTest, LoggerWithoutAccessPermissionNamesTheUdevRule) {
   Open();
   bus->DenyAccess(slot, true);
   StatusTick();
-  EXPECT_TRUE(frame->m_statusText->GetLabel().Contains("udev-Regel"));
-  EXPECT_EQ(frame->m_batteryGauge->GetValue(), 0);
+  EXPECT_TRUE(frame->Device().StatusText()->GetLabel().Contains("udev-Regel"));
+  EXPECT_EQ(frame->Device().BatteryGauge()->GetValue(), 0);
   const auto warnings = [] {
     std::vector<wxString> out;
     for (const auto& e : guitest::LogCapture::Get().Entries())
@@ -129,7 +129,7 @@ TEST_F(MainFrameTest, LoggerWithoutAccessPermissionNamesTheUdevRule) {
   // Access granted: back to the ordinary status.
   bus->DenyAccess(slot, false);
   StatusTick();
-  EXPECT_TRUE(frame->m_statusText->GetLabel().Contains("Speicherplatz vorhanden"));
+  EXPECT_TRUE(frame->Device().StatusText()->GetLabel().Contains("Speicherplatz vorhanden"));
 }
 
 TEST_F(MainFrameTest, SettingsButtonOpensTheLoggerSettings) {

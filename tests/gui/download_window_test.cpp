@@ -18,8 +18,8 @@ class DownloadTest : public MainFrameTest {
   void SetUp() override {
     MainFrameTest::SetUp();
     Open();
-    frame->m_statusTimer.Stop();   // keeps the request log to the download's own transfers
-    frame->m_progressDelayMs = 0;  // the progress window at the first chunk read
+    frame->Device().StatusTimer().Stop();  // keeps the request log to the download's own transfers
+    frame->SetProgressDelayMs(0);          // the progress window at the first chunk read
     // Oldest first, as the logger stores them.
     ASSERT_TRUE(logger->LoadRecordings({LoggerRecording({2026, 3, 9, 8, 5, 30}, 100),
                                         LoggerRecording({2026, 3, 10, 14, 0, 0}, 10, 100, 300, 2),
@@ -28,16 +28,16 @@ class DownloadTest : public MainFrameTest {
 
   // A set already on screen, which failed downloads must leave alone.
   void ShowOldSet() {
-    frame->m_recordings.Replace({MakeRecord("alt", "1/01/2026 0:00:00", 5)}, "", false);
-    frame->RefreshRecordingList();
-    frame->m_recordings.MarkSaved();
+    frame->Recordings().Replace({MakeRecord("alt", "1/01/2026 0:00:00", 5)}, "", false);
+    frame->List().Refresh();
+    frame->Recordings().MarkSaved();
   }
 
   void ExpectOldSetKept() {
-    ASSERT_EQ(frame->m_recordings.size(), 1u);
-    EXPECT_EQ(frame->m_recordings[0].GetTitle(), "alt");
-    EXPECT_EQ(Column(frame->m_recordList, 0), std::vector<wxString>{"alt"});
-    EXPECT_TRUE(frame->m_recordings.IsSaved());
+    ASSERT_EQ(frame->Recordings().size(), 1u);
+    EXPECT_EQ(frame->Recordings()[0].GetTitle(), "alt");
+    EXPECT_EQ(Column(frame->List().ListCtrl(), 0), std::vector<wxString>{"alt"});
+    EXPECT_TRUE(frame->Recordings().IsSaved());
   }
 
   // Downloads and answers "No" to the save question.
@@ -84,7 +84,7 @@ TEST_F(DownloadTest, RecordsInTableOrderWithBlockValues) {
     g_serialNumber = 99;
     g_flowUnitLitres = 0;
     g_pressureUnit = 'p';
-    frame->m_recordings.MarkSaved();
+    frame->Recordings().MarkSaved();
     logger->ClearLog();
     SaveQuestion::Seen seen;
     wxTEST_DIALOG(Command(ID_DOWNLOAD), SaveQuestion(wxID_NO, &seen));
@@ -92,7 +92,7 @@ TEST_F(DownloadTest, RecordsInTableOrderWithBlockValues) {
     EXPECT_EQ(seen.caption, "Save new data?");
     EXPECT_EQ(seen.message, "Save files to computer drive?");
     EXPECT_EQ(seen.progressTitle, "Laden");
-    EXPECT_FALSE(frame->m_recordings.IsSaved());
+    EXPECT_FALSE(frame->Recordings().IsSaved());
     EXPECT_EQ(g_firmwareVersion, c.firmware);
     EXPECT_EQ(g_serialNumber, c.globalSerialAfter);
     EXPECT_EQ(g_flowUnitLitres, 1);
@@ -105,15 +105,15 @@ TEST_F(DownloadTest, RecordsInTableOrderWithBlockValues) {
     EXPECT_EQ(MemoryReads(logger->Log()), reads);
 
     // The most recent recording first.
-    wxDataViewListCtrl* list = frame->m_recordList;
+    wxDataViewListCtrl* list = frame->List().ListCtrl();
     EXPECT_EQ(Column(list, 0), (std::vector<wxString>{"Speicher", "Speicher", "Speicher"}));
     EXPECT_EQ(Column(list, 1), (std::vector<wxString>{"1/12/2026", "10/03/2026", "9/03/2026"}));
     EXPECT_EQ(Column(list, 2), (std::vector<wxString>{"9:07:05", "14:00:00", "8:05:30"}));
     EXPECT_EQ(Column(list, 3), (std::vector<wxString>{"01:00:00", "00:10", "01:40"}));
-    ASSERT_EQ(frame->m_recordings.size(), 3u);
+    ASSERT_EQ(frame->Recordings().size(), 3u);
     const int counts[] = {3600, 10, 100};
     for (int k = 0; k < 3; ++k) {
-      const Storage& rec = frame->m_recordings[k];
+      const Storage& rec = frame->Recordings()[k];
       EXPECT_EQ(rec.GetSampleCount(), counts[k]);
       EXPECT_EQ(rec.GetSerialNumber(), c.recordSerial);
       EXPECT_EQ(rec.GetIntervalMs(), 1000);
@@ -122,7 +122,7 @@ TEST_F(DownloadTest, RecordsInTableOrderWithBlockValues) {
       EXPECT_FLOAT_EQ(rec.GetSample(2).time, 3.0f);
       EXPECT_EQ(Cell(list, k, 4), VolumeText(rec));
     }
-    EXPECT_EQ(frame->m_recordings[0].GetMemoryEnd(), end);
+    EXPECT_EQ(frame->Recordings()[0].GetMemoryEnd(), end);
   }
 }
 
@@ -146,8 +146,8 @@ TEST_F(DownloadTest, ProgressWindowOnlyAfterTheDelay) {
   };
   for (const Case& c : {Case{0, "Laden", true}, Case{60 * 60 * 1000, "", false}}) {
     SCOPED_TRACE(c.delayMs);
-    frame->m_progressDelayMs = c.delayMs;
-    frame->m_recordings.MarkSaved();
+    frame->SetProgressDelayMs(c.delayMs);
+    frame->Recordings().MarkSaved();
     CountingLoop loop;
     SaveQuestion::Seen seen;
     {
@@ -157,7 +157,7 @@ TEST_F(DownloadTest, ProgressWindowOnlyAfterTheDelay) {
     EXPECT_EQ(seen.caption, "Save new data?");
     EXPECT_EQ(seen.progressTitle, c.progressTitle);
     EXPECT_EQ(loop.yields > 0, c.yielded);
-    EXPECT_EQ(frame->m_recordings.size(), 3u);
+    EXPECT_EQ(frame->Recordings().size(), 3u);
     EXPECT_TRUE(frame->IsEnabled());
   }
 }
@@ -169,9 +169,9 @@ TEST_F(DownloadTest, EmptyLoggerEmptiesTheSetAndStillAsks) {
   wxString caption;
   wxTEST_DIALOG(Command(ID_DOWNLOAD), MessageAnswer(wxID_NO, nullptr, &caption));
   EXPECT_EQ(caption, "Save new data?");
-  EXPECT_TRUE(frame->m_recordings.empty());
-  EXPECT_EQ(frame->m_recordList->GetItemCount(), 0);
-  EXPECT_FALSE(frame->m_recordings.IsSaved());
+  EXPECT_TRUE(frame->Recordings().empty());
+  EXPECT_EQ(frame->List().ListCtrl()->GetItemCount(), 0);
+  EXPECT_FALSE(frame->Recordings().IsSaved());
   EXPECT_EQ(MemoryReads(logger->Log()).size(), 1u);  // the block only
 }
 
@@ -259,7 +259,7 @@ TEST_F(DownloadTest, ClearingIsOfferedOnlyAfterASuccessfulSave) {
   };
   // Save question answered Yes, then the file dialog cancelled.
   wxTEST_DIALOG(Command(ID_DOWNLOAD), wxExpectModal<wxMessageDialog>(wxID_YES), FileAnswer("", wxID_CANCEL));
-  EXPECT_FALSE(frame->m_recordings.IsSaved());
+  EXPECT_FALSE(frame->Recordings().IsSaved());
   EXPECT_TRUE(frame->WorkFilePath().empty());
 
   // A file that cannot be written: reported, and still no clearing offered. (The unsaved
@@ -268,7 +268,7 @@ TEST_F(DownloadTest, ClearingIsOfferedOnlyAfterASuccessfulSave) {
   wxTEST_DIALOG(Command(ID_DOWNLOAD), wxExpectModal<wxMessageDialog>(wxID_NO), wxExpectModal<wxMessageDialog>(wxID_YES),
                 FileAnswer("/proc/vrx-cannot-write"));
   EXPECT_EQ(guitest::LogCapture::Get().Errors().size(), 1u);
-  EXPECT_FALSE(frame->m_recordings.IsSaved());
+  EXPECT_FALSE(frame->Recordings().IsSaved());
   EXPECT_EQ(clears(), 0);
   EXPECT_EQ(logger->BlockWord(2), 3);
 
@@ -276,7 +276,7 @@ TEST_F(DownloadTest, ClearingIsOfferedOnlyAfterASuccessfulSave) {
   const wxString path = wxString::FromUTF8((dir / "logger").string());
   wxTEST_DIALOG(Command(ID_DOWNLOAD), wxExpectModal<wxMessageDialog>(wxID_NO), wxExpectModal<wxMessageDialog>(wxID_YES),
                 FileAnswer(path), wxExpectModal<wxMessageDialog>(wxID_CANCEL));
-  EXPECT_TRUE(frame->m_recordings.IsSaved());
+  EXPECT_TRUE(frame->Recordings().IsSaved());
   EXPECT_TRUE(std::filesystem::exists(dir / "logger.kdl"));
   EXPECT_EQ(frame->GetTitle(), "logger.kdl");
   EXPECT_EQ(logger->BlockWord(2), 3);
@@ -286,7 +286,7 @@ TEST_F(DownloadTest, ClearingIsOfferedOnlyAfterASuccessfulSave) {
                 wxExpectModal<wxMessageDialog>(wxID_OK));
   EXPECT_EQ(logger->BlockWord(2), 0);
   EXPECT_EQ(clears(), 1);
-  EXPECT_EQ(frame->m_recordings.size(), 3u);
+  EXPECT_EQ(frame->Recordings().size(), 3u);
 }
 
 // After a download with a recording chosen, every column shows its whole heading and cells.
@@ -294,12 +294,12 @@ TEST_F(DownloadTest, ChosenAfterDownloadEveryColumnShowsWholeTexts) {
   DownloadNoSave();
   frame->SetSize(1200, 800);
   guitest::Pump();
-  ClickRow(frame->m_recordList, 1);
-  EXPECT_EQ(frame->m_recordings.Shown(), 1);
+  ClickRow(frame->List().ListCtrl(), 1);
+  EXPECT_EQ(frame->Recordings().Shown(), 1);
   EXPECT_TRUE(frame->IsEnabled());
-  EXPECT_TRUE(frame->m_removeButton->IsEnabled());
-  EXPECT_TRUE(frame->m_removeButton->IsThisEnabled());
-  wxDataViewListCtrl* list = frame->m_recordList;
+  EXPECT_TRUE(frame->List().RemoveButton()->IsEnabled());
+  EXPECT_TRUE(frame->List().RemoveButton()->IsThisEnabled());
+  wxDataViewListCtrl* list = frame->List().ListCtrl();
   wxClientDC dc(list);
   dc.SetFont(list->GetFont());
   for (unsigned col = 0; col < list->GetColumnCount(); ++col) {
@@ -318,11 +318,11 @@ TEST_F(DownloadScreenshots, AfterDownload) {
   DownloadNoSave();
   frame->SetSize(1200, 800);
   guitest::PumpUntil([&] { return frame->GetSize() == wxSize(1200, 800); });
-  ClickRow(frame->m_recordList, 1);
-  ASSERT_TRUE(frame->m_removeButton->IsEnabled());
+  ClickRow(frame->List().ListCtrl(), 1);
+  ASSERT_TRUE(frame->List().RemoveButton()->IsEnabled());
   // GTK repaints the re-enabled buttons on its own clock: wait until the caption is dark.
-  const wxRect button(frame->ScreenToClient(frame->m_removeButton->GetScreenPosition()),
-                      frame->m_removeButton->GetSize());
+  const wxRect button(frame->ScreenToClient(frame->List().RemoveButton()->GetScreenPosition()),
+                      frame->List().RemoveButton()->GetSize());
   wxImage shot;
   const auto drawnEnabled = [&] {
     shot = guitest::Capture(frame).ConvertToImage();

@@ -57,13 +57,13 @@ TEST_F(EnglishTest, MenusButtonsAndBoxesShowEnglish) {
   const std::unique_ptr<wxAcceleratorEntry> accel(bar->FindItem(ID_OPEN)->GetAccel());  // ours to delete
   ASSERT_NE(accel, nullptr);
   EXPECT_EQ(accel->ToString(), "Ctrl+O") << "the shortcut survives the translation";
-  EXPECT_EQ(frame->m_saveButton->GetCaptionText(), "Save");
-  EXPECT_EQ(frame->m_zoomInButton->GetCaptionText(), "Zoom in");
-  EXPECT_EQ(frame->m_titleButton->GetLabel(), "Rename");
-  EXPECT_EQ(frame->m_recordList->GetColumnCount(), 5);
-  EXPECT_EQ(frame->m_recordList->GetColumn(3)->GetTitle(), "Duration");
+  EXPECT_EQ(ButtonOf(frame, ID_SAVE)->GetCaptionText(), "Save");
+  EXPECT_EQ(ButtonOf(frame, ID_ZOOM_IN)->GetCaptionText(), "Zoom in");
+  EXPECT_EQ(frame->List().TitleButton()->GetLabel(), "Rename");
+  EXPECT_EQ(frame->List().ListCtrl()->GetColumnCount(), 5);
+  EXPECT_EQ(frame->List().ListCtrl()->GetColumn(3)->GetTitle(), "Duration");
   std::vector<wxString> boxes;
-  for (wxWindow* w : frame->m_panel->GetChildren())
+  for (wxWindow* w : frame->ControlsPanel()->GetChildren())
     if (auto* box = dynamic_cast<wxStaticBox*>(w)) boxes.push_back(box->GetLabel());
   EXPECT_NE(std::find(boxes.begin(), boxes.end(), "Logger status"), boxes.end());
 }
@@ -71,15 +71,15 @@ TEST_F(EnglishTest, MenusButtonsAndBoxesShowEnglish) {
 TEST_F(EnglishTest, MessagesShowEnglish) {
   Open();
   // The question before unsaved recordings would go (Cancel keeps them).
-  frame->m_recordings.Replace({MakeRecord("A", "1/01/2026 8:00:00", 20)}, "", false);
+  frame->Recordings().Replace({MakeRecord("A", "1/01/2026 8:00:00", 20)}, "", false);
   wxString message, caption;
   wxTEST_DIALOG(Command(ID_DOWNLOAD), MessageAnswer(wxID_CANCEL, &message, &caption));
   EXPECT_EQ(message, "The recordings have not been saved.\nDo you want to save them first?");
   EXPECT_EQ(caption, "Unsaved recordings");
-  EXPECT_EQ(frame->m_recordings.size(), 1u);
+  EXPECT_EQ(frame->Recordings().size(), 1u);
 
   // An error the wx-free core words, with the file's name in it.
-  frame->m_recordings.MarkSaved();
+  frame->Recordings().MarkSaved();
   guitest::LogCapture::Get().Clear();
   const auto missing = dir / "missing.kdl";
   ASSERT_FALSE(frame->OpenWorkFileFrom(wxString::FromUTF8(missing.string())));

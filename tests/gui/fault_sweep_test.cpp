@@ -38,7 +38,7 @@ class FaultSweep : public MainFrameTest {
   void SetUp() override {
     MainFrameTest::SetUp();
     Open();
-    frame->m_statusTimer.Stop();
+    frame->Device().StatusTimer().Stop();
     ASSERT_TRUE(logger->LoadRecordings({LoggerRecording({2026, 3, 9, 8, 5, 30}, 300),
                                         LoggerRecording({2026, 3, 10, 14, 0, 0}, 40)}));
   }
@@ -86,32 +86,32 @@ TEST_F(FaultSweep, Download) {
   };
   const int n = TransfersOf(download);
   ASSERT_GT(n, 5);
-  ASSERT_EQ(frame->m_recordings.size(), 2u);
+  ASSERT_EQ(frame->Recordings().size(), 2u);
   for (Fault fault : {Fault::FailTransfer, Fault::Unplug}) {
     for (int k = 1; k <= n; ++k) {
       SCOPED_TRACE(testing::Message() << (fault == Fault::Unplug ? "unplug" : "fail") << " at transfer " << k);
-      frame->m_recordings.Replace({MakeRecord("alt", "1/01/2026 0:00:00", 5)}, "", false);
-      frame->RefreshRecordingList();
-      frame->m_recordings.MarkSaved();
+      frame->Recordings().Replace({MakeRecord("alt", "1/01/2026 0:00:00", 5)}, "", false);
+      frame->List().Refresh();
+      frame->Recordings().MarkSaved();
       Inject(fault, k);
       download();
       ++injected;
       // Either the download went through in full (a retried request recovered) or nothing
       // changed; never a part.
-      if (frame->m_recordings.size() == 2u) {
-        EXPECT_EQ(frame->m_recordings[1].GetSampleCount(), 300);
-        EXPECT_EQ(frame->m_recordings[0].GetSampleCount(), 40);
+      if (frame->Recordings().size() == 2u) {
+        EXPECT_EQ(frame->Recordings()[1].GetSampleCount(), 300);
+        EXPECT_EQ(frame->Recordings()[0].GetSampleCount(), 40);
       } else {
-        ASSERT_EQ(frame->m_recordings.size(), 1u);
-        EXPECT_EQ(frame->m_recordings[0].GetTitle(), "alt");
-        EXPECT_TRUE(frame->m_recordings.IsSaved());
+        ASSERT_EQ(frame->Recordings().size(), 1u);
+        EXPECT_EQ(frame->Recordings()[0].GetTitle(), "alt");
+        EXPECT_TRUE(frame->Recordings().IsSaved());
         EXPECT_FALSE(guitest::LogCapture::Get().Errors().empty()) << "a failed download must say so";
       }
       ExpectOnlyKnownReports();
       Recover(fault);
       download();  // and again without the fault (a first open after a replug may fail once)
-      if (frame->m_recordings.size() != 2u) download();
-      EXPECT_EQ(frame->m_recordings.size(), 2u);
+      if (frame->Recordings().size() != 2u) download();
+      EXPECT_EQ(frame->Recordings().size(), 2u);
       guitest::LogCapture::Get().Clear();
     }
   }
@@ -125,49 +125,49 @@ TEST_F(FaultSweep, LiveReading) {
   logger = std::make_shared<sim::SimLogger>(0x0403, p);
   slot = bus->Plug(logger);
   const auto tick = [&] {
-    wxTimerEvent event(frame->m_liveTimer);
+    wxTimerEvent event(frame->Device().LiveTimer());
     frame->GetEventHandler()->ProcessEvent(event);
   };
   // Start, three ticks of two samples, stop.
   const auto session = [&] {
     Command(ID_LIVE_START);
-    for (int i = 0; i < 3 && frame->m_liveTimer.IsRunning(); ++i) {
+    for (int i = 0; i < 3 && frame->Device().LiveTimer().IsRunning(); ++i) {
       logger->AdvanceMs(2000);
       tick();
     }
-    if (frame->m_stopButton->IsEnabled()) Command(ID_LIVE_STOP);
+    if (ButtonOf<wxBitmapButton>(frame, ID_LIVE_STOP)->IsEnabled()) Command(ID_LIVE_STOP);
   };
   const int n = TransfersOf(session);
   ASSERT_GT(n, 6);
-  frame->m_recordings.Replace({}, "", false);
+  frame->Recordings().Replace({}, "", false);
   for (Fault fault : {Fault::FailTransfer, Fault::Unplug}) {
     for (int k = 1; k <= n; ++k) {
       SCOPED_TRACE(testing::Message() << (fault == Fault::Unplug ? "unplug" : "fail") << " at transfer " << k);
-      frame->m_recordings.Replace({}, "", false);
+      frame->Recordings().Replace({}, "", false);
       logger->ClearLog();
       Inject(fault, k);
       session();
       ++injected;
       ExpectOnlyKnownReports();
       // Back to idle, and every sample the logger handed over is in the recording.
-      EXPECT_TRUE(frame->m_startButton->IsEnabled());
-      EXPECT_FALSE(frame->m_stopButton->IsEnabled());
-      EXPECT_FALSE(frame->m_liveTimer.IsRunning());
+      EXPECT_TRUE(ButtonOf<wxBitmapButton>(frame, ID_LIVE_START)->IsEnabled());
+      EXPECT_FALSE(ButtonOf<wxBitmapButton>(frame, ID_LIVE_STOP)->IsEnabled());
+      EXPECT_FALSE(frame->Device().LiveTimer().IsRunning());
       uint64_t delivered = 0;
       for (const auto& t : logger->Log())
         if (t.request == 21 && t.result > 0 && !t.data.empty()) delivered += std::min<int>(t.data[0], 222) / 3;
-      if (!frame->m_recordings.empty()) {
+      if (!frame->Recordings().empty()) {
         // The final discarded read after the stop is not recorded, by design.
-        EXPECT_LE(static_cast<uint64_t>(frame->m_recordings.back().GetSampleCount()), delivered);
-        EXPECT_GE(static_cast<uint64_t>(frame->m_recordings.back().GetSampleCount()) + 2, delivered);
+        EXPECT_LE(static_cast<uint64_t>(frame->Recordings().back().GetSampleCount()), delivered);
+        EXPECT_GE(static_cast<uint64_t>(frame->Recordings().back().GetSampleCount()) + 2, delivered);
       }
       Recover(fault);
       logger->ClearLog();
-      frame->m_recordings.Replace({}, "", false);
+      frame->Recordings().Replace({}, "", false);
       session();
-      if (frame->m_recordings.empty()) session();
-      ASSERT_EQ(frame->m_recordings.size(), 1u);
-      EXPECT_EQ(frame->m_recordings[0].GetSampleCount(), 6);
+      if (frame->Recordings().empty()) session();
+      ASSERT_EQ(frame->Recordings().size(), 1u);
+      EXPECT_EQ(frame->Recordings()[0].GetSampleCount(), 6);
       guitest::LogCapture::Get().Clear();
       logger->ClearLog();
     }
@@ -214,7 +214,7 @@ void SendEdited(SettingsDialog& dlg) {
 TEST_F(FaultSweep, SettingsDialog) {
   // Opening reads the logger; sending writes the edited parts. Each transfer fails in turn.
   const auto openAndSend = [&] {
-    SettingsDialog dlg(frame, *frame->m_logger);
+    SettingsDialog dlg(frame, frame->Logger());
     SendEdited(dlg);
   };
   const int n = TransfersOf(openAndSend);
@@ -227,9 +227,9 @@ TEST_F(FaultSweep, SettingsDialog) {
       ++injected;
       guitest::LogCapture::Get().Clear();
       Recover(fault);
-      SettingsDialog again(frame, *frame->m_logger);
+      SettingsDialog again(frame, frame->Logger());
       if (!again.IsLoaded()) {
-        SettingsDialog third(frame, *frame->m_logger);
+        SettingsDialog third(frame, frame->Logger());
         EXPECT_TRUE(third.IsLoaded());
       }
     }

@@ -92,14 +92,14 @@ class FileDialogTest : public MainFrameTest {
     Storage rec("9/03/2016 8:05:30", 1000, 1, false);
     rec.SetTitle("Speicher");
     rec.AppendSample(1, 25, 6.9f, 0.4f);
-    frame->m_recordings.Replace({rec}, "", false);
-    frame->m_recordings.MarkSaved();  // opening another file asks nothing
-    ClickRow(frame->m_recordList, 0);
-    frame->ShowRecording(0);
+    frame->Recordings().Replace({rec}, "", false);
+    frame->Recordings().MarkSaved();  // opening another file asks nothing
+    ClickRow(frame->List().ListCtrl(), 0);
+    frame->Plot().ShowRecording(0);
     guitest::Pump();
   }
   void Restart() {
-    frame->m_recordings.MarkSaved();
+    frame->Recordings().MarkSaved();
     frame->Destroy();
     guitest::Pump();
     OpenWindow();
@@ -130,7 +130,7 @@ TEST_F(FileDialogTest, TypesOfferedAndExtensionsAdded) {
   EXPECT_TRUE(seen.probeVisible);
 
   // CSV: the name proposed after the recording, ".csv" added.
-  ClickRow(frame->m_recordList, 0);  // the opened set replaced the one shown
+  ClickRow(frame->List().ListCtrl(), 0);  // the opened set replaced the one shown
   wxTEST_DIALOG(Command(ID_EXPORT_CSV, wxEVT_MENU), Pick(W(out / "daten"), 0, &seen, "alt.csv"));
   EXPECT_EQ(seen.filename, "9_03_2016 8_05_30");
   EXPECT_TRUE(seen.probeVisible);
@@ -161,7 +161,7 @@ TEST_F(FileDialogTest, TypesOfferedAndExtensionsAdded) {
     EXPECT_EQ(ReadBytes(out / c.written).substr(0, std::string(c.magic).size()), c.magic);
     wxImage image;
     EXPECT_TRUE(image.LoadFile(W(out / c.written)));
-    EXPECT_EQ(image.GetSize(), frame->m_plot->GetClientSize());
+    EXPECT_EQ(image.GetSize(), frame->Plot().PlotWindow()->GetClientSize());
   }
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(out)) names.insert(entry.path().filename().string());
@@ -195,7 +195,7 @@ TEST_F(FileDialogTest, OpensInTheFolderUsedLastAcrossARestart) {
   EXPECT_EQ(ReadBytes(settings / "vrxv43.ini").size(), std::string("0\n98\n0\n0\n").size());
   wxTEST_DIALOG(Command(ID_OPEN, wxEVT_MENU), Pick(W(project / "messung.kdl"), 0, &seen));
   EXPECT_EQ(seen.directory, W(project));
-  EXPECT_EQ(frame->m_recordings.size(), 1u);
+  EXPECT_EQ(frame->Recordings().size(), 1u);
 
   // A remembered folder that has gone: back to the documents folder.
   std::filesystem::remove_all(project);
@@ -221,7 +221,7 @@ TEST_F(FileDialogTest, ConfirmationsInTheStatusLine) {
   Command(ID_SAVE);
   EXPECT_EQ(Confirmation(), "Gespeichert: messung.kdl");
   frame->GetStatusBar()->SetStatusText("", 1);
-  frame->m_recordings.MarkSaved("/proc/vrx/messung.kdl");
+  frame->Recordings().MarkSaved("/proc/vrx/messung.kdl");
   Command(ID_SAVE);
   EXPECT_EQ(Confirmation(), "");
   EXPECT_EQ(guitest::LogCapture::Get().Errors().size(), 1u);

@@ -49,22 +49,22 @@ class FilterTest : public MainFrameTest {
  protected:
   void OpenWithTwo() {
     Open();
-    frame->m_recordings.Replace({MakeRecord("A", "1/01/2026 8:00:00", 30), MakeRecord("B", "2/01/2026 9:00:00", 30, 500, 40)}, "", false);
-    frame->RefreshRecordingList();
+    frame->Recordings().Replace({MakeRecord("A", "1/01/2026 8:00:00", 30), MakeRecord("B", "2/01/2026 9:00:00", 30, 500, 40)}, "", false);
+    frame->List().Refresh();
   }
   bool ButtonShowsOn() const {
     const ButtonPictures pics = vrxButtonPictures(PictureFilter);
-    wxVellButton* b = frame->m_filterButton;
+    wxVellButton* b = ButtonOf(frame, ID_FILTER);
     return SamePicture(b->GetBitmapLabel(), b->ComposeFace(pics.on)) &&
            SamePicture(b->GetBitmapCurrent(), b->ComposeFace(pics.on));
   }
   bool ButtonShowsOff() const {
     const ButtonPictures pics = vrxButtonPictures(PictureFilter);
-    wxVellButton* b = frame->m_filterButton;
+    wxVellButton* b = ButtonOf(frame, ID_FILTER);
     return SamePicture(b->GetBitmapLabel(), b->ComposeFace(pics.normal)) &&
            SamePicture(b->GetBitmapCurrent(), b->ComposeFace(pics.hover));
   }
-  Storage& Rec(int i) { return frame->m_recordings[i]; }
+  Storage& Rec(int i) { return frame->Recordings()[i]; }
 };
 
 }  // namespace
@@ -74,9 +74,9 @@ TEST_F(FilterTest, ButtonFollowsTheChosenRecording) {
   const std::vector<float> rawA = Rec(0).GetFlow();
 
   // A new set shows its newest recording; the button filters that one.
-  EXPECT_EQ(frame->m_recordings.Shown(), 0);
+  EXPECT_EQ(frame->Recordings().Shown(), 0);
   Command(ID_FILTER);
-  EXPECT_TRUE(frame->m_filterOn);
+  EXPECT_TRUE(frame->Plot().FilterOn());
   EXPECT_TRUE(Rec(0).IsFiltered());
   EXPECT_NE(Rec(0).ShownFlow(), rawA);
   EXPECT_EQ(Rec(0).GetFlow(), rawA);  // smoothing is a view: the measured values stay
@@ -84,21 +84,21 @@ TEST_F(FilterTest, ButtonFollowsTheChosenRecording) {
 
   // Choosing B shows B unfiltered and switches the button off; A, never seen smoothed again
   // (choosing it shows it unfiltered), lets its smoothed copies go.
-  ClickRow(frame->m_recordList, 1);
-  EXPECT_FALSE(frame->m_filterOn);
+  ClickRow(frame->List().ListCtrl(), 1);
+  EXPECT_FALSE(frame->Plot().FilterOn());
   EXPECT_FALSE(Rec(1).IsFiltered());
   EXPECT_FALSE(Rec(0).IsFiltered());
   EXPECT_TRUE(ButtonShowsOff());
-  EXPECT_EQ(frame->m_recordings.Shown(), 1);
+  EXPECT_EQ(frame->Recordings().Shown(), 1);
 
   Command(ID_FILTER);
   EXPECT_TRUE(Rec(1).IsFiltered());
 
   // Back to A: shown unfiltered again.
-  ClickRow(frame->m_recordList, 0);
+  ClickRow(frame->List().ListCtrl(), 0);
   EXPECT_FALSE(Rec(0).IsFiltered());
   EXPECT_EQ(Rec(0).ShownFlow(), rawA);
-  EXPECT_FALSE(frame->m_filterOn);
+  EXPECT_FALSE(frame->Plot().FilterOn());
 }
 
 // What the curves show is what the readouts show: the legend (the markers' values), the
@@ -109,11 +109,11 @@ TEST_F(FilterTest, ReadoutsShowTheFilteredValuesInBothModes) {
   rec.SetPressureScaling(104, 2, 15, 'b');
   rec.SetTitle("A");
   for (int i = 0; i < 40; ++i) rec.AddSample(60 + (i % 7) * 10, 300 + (i % 5) * 40);
-  frame->m_recordings.Replace({rec}, "", false);
-  frame->RefreshRecordingList();
-  ClickRow(frame->m_recordList, 0);
+  frame->Recordings().Replace({rec}, "", false);
+  frame->List().Refresh();
+  ClickRow(frame->List().ListCtrl(), 0);
   Command(ID_VIEW_PRESSURE);  // flow, with pressure on the right-hand axis
-  mpWindow* plot = frame->m_plot;
+  mpWindow* plot = frame->Plot().PlotWindow();
   guitest::Capture(plot);
   const auto clickAtSample = [&](int k) {
     const double t = Rec(0).GetTime()[static_cast<std::size_t>(k)];
@@ -132,8 +132,8 @@ TEST_F(FilterTest, ReadoutsShowTheFilteredValuesInBothModes) {
   clickAtSample(k);
   Command(ID_MEASURE_PRESSURE);  // mode 2 (mode 1 goes off)
   clickAtSample(j);
-  EXPECT_EQ(frame->m_clockLcd->GetText(), clock(Rec(0).GetTime()[j]));
-  EXPECT_EQ(frame->m_pressureLcd->GetText(), wxString::FromCDouble(Rec(0).GetPressure()[j], 2));
+  EXPECT_EQ(frame->Device().ClockDisplay()->GetText(), clock(Rec(0).GetTime()[j]));
+  EXPECT_EQ(frame->Device().PressureDisplay()->GetText(), wxString::FromCDouble(Rec(0).GetPressure()[j], 2));
   Command(ID_MEASURE_PRESSURE);  // measuring off; the markers stay
 
   for (bool on : {true, false}) {
@@ -145,32 +145,32 @@ TEST_F(FilterTest, ReadoutsShowTheFilteredValuesInBothModes) {
       ASSERT_NE(flow, rec.GetFlow()[k]);  // the filter changes both points
       ASSERT_NE(pressure, rec.GetPressure()[j]);
     }
-    EXPECT_EQ(frame->m_flowSeries->GetMarkerValue(), flow);
-    EXPECT_EQ(frame->m_pressureSeriesRight->GetMarkerValue(), pressure);
-    EXPECT_EQ(frame->m_flowLcd->GetText(), MeasuredText(flow, FLOW_DECIMALS, 5));
-    EXPECT_EQ(frame->m_pressureLcd->GetText(), MeasuredText(pressure, PRESSURE_DECIMALS, 5));
+    EXPECT_EQ(frame->Plot().Layers().flow->GetMarkerValue(), flow);
+    EXPECT_EQ(frame->Plot().Layers().pressureRight->GetMarkerValue(), pressure);
+    EXPECT_EQ(frame->Device().FlowDisplay()->GetText(), MeasuredText(flow, FLOW_DECIMALS, 5));
+    EXPECT_EQ(frame->Device().PressureDisplay()->GetText(), MeasuredText(pressure, PRESSURE_DECIMALS, 5));
     EXPECT_EQ(Rec(0).GetFlowMeasurement(), MeasuredText(flow, FLOW_DECIMALS, 5));
     EXPECT_EQ(Rec(0).GetPressureMeasurement(), MeasuredText(pressure, PRESSURE_DECIMALS, 5));
-    EXPECT_EQ(frame->m_clockLcd->GetText(), clock(Rec(0).GetTime()[k]));
+    EXPECT_EQ(frame->Device().ClockDisplay()->GetText(), clock(Rec(0).GetTime()[k]));
   }
 }
 
 TEST_F(FilterTest, SettingsChangeTheWidthAndReapply) {
   OpenWithTwo();
-  ClickRow(frame->m_recordList, 0);
+  ClickRow(frame->List().ListCtrl(), 0);
   Command(ID_FILTER);
-  ASSERT_EQ(frame->m_filterHalfWidth, 2);
+  ASSERT_EQ(frame->Plot().FilterHalfWidth(), 2);
 
   // "Schließen" keeps the width and the filtered values.
   const std::vector<float> filtered2 = Rec(0).ShownFlow();
   wxTEST_DIALOG(Command(ID_FILTER_SETTINGS, wxEVT_MENU), MoveSlider(7, FILTER_DIALOG_CLOSE));
-  EXPECT_EQ(frame->m_filterHalfWidth, 2);
+  EXPECT_EQ(frame->Plot().FilterHalfWidth(), 2);
   EXPECT_EQ(Rec(0).ShownFlow(), filtered2);
 
   // OK with 1: the record is filtered anew, as a 3-point filter, and the filter stays on.
   wxTEST_DIALOG(Command(ID_FILTER_SETTINGS, wxEVT_MENU), MoveSlider(1, FILTER_DIALOG_OK));
-  EXPECT_EQ(frame->m_filterHalfWidth, 1);
-  EXPECT_TRUE(frame->m_filterOn);
+  EXPECT_EQ(frame->Plot().FilterHalfWidth(), 1);
+  EXPECT_TRUE(frame->Plot().FilterOn());
   Storage expected = MakeRecord("A", "1/01/2026 8:00:00", 30);
   expected.ApplyFilter(true, 1);
   EXPECT_EQ(Rec(0).ShownFlow(), expected.ShownFlow());
@@ -178,10 +178,10 @@ TEST_F(FilterTest, SettingsChangeTheWidthAndReapply) {
 
   // With the filter off, a new width only is kept; nothing gets filtered.
   Command(ID_FILTER);
-  ASSERT_FALSE(frame->m_filterOn);
+  ASSERT_FALSE(frame->Plot().FilterOn());
   wxTEST_DIALOG(Command(ID_FILTER_SETTINGS, wxEVT_MENU), MoveSlider(4, FILTER_DIALOG_OK));
-  EXPECT_EQ(frame->m_filterHalfWidth, 4);
-  EXPECT_FALSE(frame->m_filterOn);
+  EXPECT_EQ(frame->Plot().FilterHalfWidth(), 4);
+  EXPECT_FALSE(frame->Plot().FilterOn());
   EXPECT_FALSE(Rec(0).IsFiltered());
 }
 
@@ -223,17 +223,17 @@ TEST_F(FilterTest, DialogTextFollowsEverySliderEvent) {
 
 TEST_F(FilterTest, EditingTheTitleKeepsTheFilterAndItsButton) {
   OpenWithTwo();
-  ClickRow(frame->m_recordList, 1);
+  ClickRow(frame->List().ListCtrl(), 1);
   // The edit reselects the row; the filter state and the button's picture stay in step.
   for (bool on : {false, true}) {
     SCOPED_TRACE(on);
     wxTEST_DIALOG(Command(ID_CHANGE_TITLE), TextAnswer("Neu", wxID_OK));
-    EXPECT_EQ(frame->m_filterOn, on);
+    EXPECT_EQ(frame->Plot().FilterOn(), on);
     EXPECT_EQ(Rec(1).IsFiltered(), on);
     EXPECT_TRUE(on ? ButtonShowsOn() : ButtonShowsOff());
     // One press switches it over.
     Command(ID_FILTER);
-    EXPECT_EQ(frame->m_filterOn, !on);
+    EXPECT_EQ(frame->Plot().FilterOn(), !on);
     EXPECT_EQ(Rec(1).IsFiltered(), !on);
   }
 }
@@ -258,12 +258,12 @@ TEST_F(FilterTest, SavedFileHoldsTheMeasuredSamplesAndExportsSaySmoothed) {
       {"filter A, choose B, save",
        [&] {
          Command(ID_FILTER);
-         ClickRow(frame->m_recordList, 1);
-         EXPECT_FALSE(frame->m_filterOn);
+         ClickRow(frame->List().ListCtrl(), 1);
+         EXPECT_FALSE(frame->Plot().FilterOn());
        }},
       {"filter B, export CSV and picture, save",
        [&] {
-         ClickRow(frame->m_recordList, 1);
+         ClickRow(frame->List().ListCtrl(), 1);
          Command(ID_FILTER);
          const std::string csv = (dir / "b.csv").string();
          wxTEST_DIALOG(Command(ID_EXPORT_CSV, wxEVT_MENU), FileAnswer(wxString::FromUTF8(csv)));
@@ -271,22 +271,22 @@ TEST_F(FilterTest, SavedFileHoldsTheMeasuredSamplesAndExportsSaySmoothed) {
          const std::string title = bytes.substr(0, bytes.find("\r\nInformation"));
          EXPECT_EQ(title.substr(title.find("Title,")), "Title,B 2/01/2026 9:00:00,\"gegl\xE4ttet, 5 Punkte\"");
          // The picture and the printout draw these layers, footnote included.
-         EXPECT_TRUE(frame->m_flowSeries->GetFootnote().Contains(wxString::FromUTF8(mark)));
-         EXPECT_TRUE(frame->m_pressureSeriesRight->GetFootnote().Contains(wxString::FromUTF8(mark)));
+         EXPECT_TRUE(frame->Plot().Layers().flow->GetFootnote().Contains(wxString::FromUTF8(mark)));
+         EXPECT_TRUE(frame->Plot().Layers().pressureRight->GetFootnote().Contains(wxString::FromUTF8(mark)));
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Open();
     const std::string path = (dir / "saved.kdl").string();
-    frame->m_recordings.Replace(measured(), path, false);
+    frame->Recordings().Replace(measured(), path, false);
     c.steps();
     Command(ID_SAVE);
-    ASSERT_TRUE(frame->m_recordings.IsSaved());
+    ASSERT_TRUE(frame->Recordings().IsSaved());
     EXPECT_EQ(ReadBytes(path), ReadBytes(expectedPath));
     // Off again, the curves and the footnote are the measured ones.
-    if (frame->m_filterOn) Command(ID_FILTER);
-    EXPECT_FALSE(frame->m_flowSeries->GetFootnote().Contains(wxString::FromUTF8(mark)));
+    if (frame->Plot().FilterOn()) Command(ID_FILTER);
+    EXPECT_FALSE(frame->Plot().Layers().flow->GetFootnote().Contains(wxString::FromUTF8(mark)));
     frame->Destroy();
     frame = nullptr;
     CloseTopLevelWindows();

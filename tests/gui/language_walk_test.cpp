@@ -225,7 +225,7 @@ class LanguageWalk : public MainFrameTest {
 
 TEST_F(LanguageWalk, EveryTextOfTheWindowIsInTheDesktopsLanguage) {
   Open();
-  frame->m_recordings.Replace(
+  frame->Recordings().Replace(
       {MakeRecord("Garten", "9/12/2026 8:05:03", 20), MakeRecord("Speicher", "10/12/2026 17:30:00", 20)}, "", false);
   guitest::Pump();
   StatusTick();
@@ -266,7 +266,7 @@ TEST_F(LanguageWalk, EveryTextOfTheWindowIsInTheDesktopsLanguage) {
   EXPECT_EQ(caption, wxString::FromUTF8(german ? "Vor dem Schließen" : "Before you close"));
 
   // The logger settings dialog with its device line.
-  auto* settings = new SettingsDialog(frame, *frame->m_logger);
+  auto* settings = new SettingsDialog(frame, frame->Logger());
   Walk(settings, "settings");
   settings->Destroy();
   guitest::Pump();
@@ -275,11 +275,11 @@ TEST_F(LanguageWalk, EveryTextOfTheWindowIsInTheDesktopsLanguage) {
 
   // Dates and times of day in the desktop's short form: the list and the plot's title.
   const wxString date = german ? "09.12.2026" : "12/09/2026", time = german ? "08:05:03" : "08:05:03 AM";
-  EXPECT_EQ(Cell(frame->m_recordList, 0, 1), date);
-  EXPECT_EQ(Cell(frame->m_recordList, 0, 2), time);
-  EXPECT_EQ(Cell(frame->m_recordList, 1, 0), german ? "Speicher" : "Memory") << "the title the program gave";
-  EXPECT_EQ(Cell(frame->m_recordList, 0, 0), "Garten") << "the user's title";
-  EXPECT_EQ(frame->m_recordings[1].GetTitle(), "Speicher") << "the record keeps it";
+  EXPECT_EQ(Cell(frame->List().ListCtrl(), 0, 1), date);
+  EXPECT_EQ(Cell(frame->List().ListCtrl(), 0, 2), time);
+  EXPECT_EQ(Cell(frame->List().ListCtrl(), 1, 0), german ? "Speicher" : "Memory") << "the title the program gave";
+  EXPECT_EQ(Cell(frame->List().ListCtrl(), 0, 0), "Garten") << "the user's title";
+  EXPECT_EQ(frame->Recordings()[1].GetTitle(), "Speicher") << "the record keeps it";
 }
 
 // The toolkit's own dialogs (GTK's file and print dialogs, the message boxes' buttons, wx's
@@ -297,11 +297,11 @@ TEST_F(LanguageWalk, FilesAreTheSameInEveryLanguage) {
   Open();
   std::vector<Storage> recordings = {MakeRecord("Speicher", "9/12/2026 8:05:03", 20),
                                      MakeRecord("Verbunden", "10/12/2026 17:30:00", 20)};
-  frame->m_recordings.Replace(recordings, "", false);
+  frame->Recordings().Replace(recordings, "", false);
   guitest::Pump();
   const auto in = [&](const char* name) { return wxString::FromUTF8((dir / name).string()); };
   wxTEST_DIALOG(Command(ID_SAVE_AS, wxEVT_MENU), FileAnswer(in("window.kdl")));
-  ClickRow(frame->m_recordList, 0);
+  ClickRow(frame->List().ListCtrl(), 0);
   wxTEST_DIALOG(Command(ID_EXPORT_CSV, wxEVT_MENU), FileAnswer(in("window.csv")));
 
   ASSERT_TRUE(WriteWorkFile((dir / "plain.kdl").string(), recordings).ok);

@@ -28,10 +28,10 @@ class LiveTest : public MainFrameTest {
     slot = bus->Plug(logger);
   }
   void LiveTick() {
-    wxTimerEvent event(frame->m_liveTimer);
+    wxTimerEvent event(frame->Device().LiveTimer());
     frame->GetEventHandler()->ProcessEvent(event);
   }
-  const Storage& Live() { return frame->m_recordings.back(); }
+  const Storage& Live() { return frame->Recordings().back(); }
   std::vector<wxString> Errors() { return guitest::LogCapture::Get().Errors(); }
 };
 
@@ -43,38 +43,38 @@ TEST_F(LiveTest, TenthSecondSamplesArriveTenPerTick) {
   int n = 0;
   logger->SetSignal([&n](double) { return sim::RawSample{n++, 500}; });
   Command(ID_LIVE_START);
-  ASSERT_EQ(frame->m_recordings.size(), 1u);
-  EXPECT_FALSE(frame->m_startButton->IsEnabled());
-  EXPECT_TRUE(frame->m_stopButton->IsEnabled());
-  EXPECT_TRUE(frame->m_liveTimer.IsRunning());
-  EXPECT_EQ(frame->m_liveTimer.GetInterval(), 1000);
+  ASSERT_EQ(frame->Recordings().size(), 1u);
+  EXPECT_FALSE(ButtonOf<wxBitmapButton>(frame, ID_LIVE_START)->IsEnabled());
+  EXPECT_TRUE(ButtonOf<wxBitmapButton>(frame, ID_LIVE_STOP)->IsEnabled());
+  EXPECT_TRUE(frame->Device().LiveTimer().IsRunning());
+  EXPECT_EQ(frame->Device().LiveTimer().GetInterval(), 1000);
   EXPECT_EQ(Live().GetTitle(), "Verbunden");
   EXPECT_EQ(Live().GetIntervalMs(), 100);
   EXPECT_EQ(Live().GetSerialNumber(), 4711);
   EXPECT_EQ(g_serialNumber, 4711);
 
   logger->AdvanceMs(1000);
-  frame->m_recordings.MarkSaved();
+  frame->Recordings().MarkSaved();
   LiveTick();
   ASSERT_EQ(Live().GetSampleCount(), 10);
   for (int i = 0; i < 10; ++i) EXPECT_FLOAT_EQ(Live().GetSample(i).time, 0.1f * (i + 1));
-  EXPECT_FALSE(frame->m_recordings.IsSaved());
-  EXPECT_EQ(frame->m_recordings.Shown(), 0);
-  EXPECT_EQ(frame->m_flowLcd->GetText(), "9");
-  EXPECT_EQ(frame->m_clockLcd->GetText(), "00:00:01");
+  EXPECT_FALSE(frame->Recordings().IsSaved());
+  EXPECT_EQ(frame->Recordings().Shown(), 0);
+  EXPECT_EQ(frame->Device().FlowDisplay()->GetText(), "9");
+  EXPECT_EQ(frame->Device().ClockDisplay()->GetText(), "00:00:01");
 
   logger->AdvanceMs(2000);
   LiveTick();
   EXPECT_EQ(Live().GetSampleCount(), 30);
-  EXPECT_FLOAT_EQ(frame->m_elapsedSeconds, 3.0f);
+  EXPECT_EQ(frame->Device().ClockDisplay()->GetText(), "00:00:03");
 
   // Stop: idle again, one more block read and discarded, the recording keeps its samples.
   logger->AdvanceMs(500);
   logger->ClearLog();
   Command(ID_LIVE_STOP);
-  EXPECT_TRUE(frame->m_startButton->IsEnabled());
-  EXPECT_FALSE(frame->m_stopButton->IsEnabled());
-  EXPECT_FALSE(frame->m_liveTimer.IsRunning());
+  EXPECT_TRUE(ButtonOf<wxBitmapButton>(frame, ID_LIVE_START)->IsEnabled());
+  EXPECT_FALSE(ButtonOf<wxBitmapButton>(frame, ID_LIVE_STOP)->IsEnabled());
+  EXPECT_FALSE(frame->Device().LiveTimer().IsRunning());
   const auto log = logger->Log();
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0].request, 5);
@@ -83,7 +83,7 @@ TEST_F(LiveTest, TenthSecondSamplesArriveTenPerTick) {
   EXPECT_EQ(Live().GetSampleCount(), 30);
   EXPECT_FALSE(logger->LiveMode());
   // The displays keep their last values.
-  EXPECT_EQ(frame->m_flowLcd->GetText(), "29");
+  EXPECT_EQ(frame->Device().FlowDisplay()->GetText(), "29");
   EXPECT_TRUE(Errors().empty());
 }
 
@@ -91,14 +91,14 @@ TEST_F(LiveTest, SlowIntervalSetsTheTimerAndEmptyBlocksChangeNothingShown) {
   UseLogger(0xB000, 0x0402);  // 5 s, short block: no serial number
   Open();
   Command(ID_LIVE_START);
-  EXPECT_EQ(frame->m_liveTimer.GetInterval(), 5000);
+  EXPECT_EQ(frame->Device().LiveTimer().GetInterval(), 5000);
   EXPECT_EQ(Live().GetSerialNumber(), 0);
-  frame->m_flowLcd->SetText("7");
-  frame->m_recordings.MarkSaved();
+  frame->Device().FlowDisplay()->SetText("7");
+  frame->Recordings().MarkSaved();
   LiveTick();  // nothing sampled yet
   EXPECT_EQ(Live().GetSampleCount(), 0);
-  EXPECT_EQ(frame->m_flowLcd->GetText(), "7");
-  EXPECT_FALSE(frame->m_recordings.IsSaved());
+  EXPECT_EQ(frame->Device().FlowDisplay()->GetText(), "7");
+  EXPECT_FALSE(frame->Recordings().IsSaved());
   Command(ID_LIVE_STOP);
 }
 
@@ -111,7 +111,7 @@ TEST_F(LiveTest, RawSampleDecodingAndUnitLabels) {
   slot = bus->Plug(logger);
   Open();
   Command(ID_LIVE_START);
-  EXPECT_EQ(frame->m_pressureUnitLabel->GetLabel(), "psi");
+  EXPECT_EQ(frame->Device().PressureUnit()->GetLabel(), "psi");
   EXPECT_EQ(g_flowUnitLitres, 0);
   EXPECT_EQ(Live().GetFlowUnitLitres(), 0);
   logger->SetLiveCountOverride(-1);
@@ -123,7 +123,7 @@ TEST_F(LiveTest, RawSampleDecodingAndUnitLabels) {
   EXPECT_FLOAT_EQ(Live().GetSample(0).flow, 272.0f);
   const float gain = static_cast<float>(2 + 15 / 100.0);
   EXPECT_FLOAT_EQ(Live().GetSample(0).pressure, static_cast<float>((800 - 104) / gain));
-  EXPECT_EQ(frame->m_flowLcd->GetText(), "272");
+  EXPECT_EQ(frame->Device().FlowDisplay()->GetText(), "272");
   Command(ID_LIVE_STOP);
 }
 
@@ -141,9 +141,9 @@ TEST_F(LiveTest, UnplugDuringLiveReportsAndKeepsTheSamples) {
   EXPECT_EQ(errors[0], "USB Connection Lost: STOP operation immediately and Restart Flowmeter AND software");
   ASSERT_EQ(errors.size(), 2u) << "the stop request cannot reach the logger either";
   EXPECT_EQ(errors[1], "USB Fehler: (Logging Fehlgeschlagen) Corvane ausschalten und Software neustarten");
-  EXPECT_TRUE(frame->m_startButton->IsEnabled());
-  EXPECT_FALSE(frame->m_stopButton->IsEnabled());
-  EXPECT_FALSE(frame->m_liveTimer.IsRunning());
+  EXPECT_TRUE(ButtonOf<wxBitmapButton>(frame, ID_LIVE_START)->IsEnabled());
+  EXPECT_FALSE(ButtonOf<wxBitmapButton>(frame, ID_LIVE_STOP)->IsEnabled());
+  EXPECT_FALSE(frame->Device().LiveTimer().IsRunning());
   EXPECT_EQ(Live().GetSampleCount(), 3);
 
   // Plugged in again, live reading starts afresh.
@@ -154,8 +154,8 @@ TEST_F(LiveTest, UnplugDuringLiveReportsAndKeepsTheSamples) {
   // the first start searches the bus afresh and finds the replugged one.
   Command(ID_LIVE_START);
   EXPECT_TRUE(Errors().empty()) << Errors()[0];
-  EXPECT_TRUE(frame->m_liveTimer.IsRunning());
-  EXPECT_EQ(frame->m_recordings.size(), 2u);
+  EXPECT_TRUE(frame->Device().LiveTimer().IsRunning());
+  EXPECT_EQ(frame->Recordings().size(), 2u);
   Command(ID_LIVE_STOP);
 }
 
@@ -166,8 +166,8 @@ TEST_F(LiveTest, RefusedLiveModeAtStartAndStop) {
   Command(ID_LIVE_START);
   ASSERT_EQ(Errors().size(), 1u);
   EXPECT_EQ(Errors()[0], "Keine USB-Verbindung erkannt: USB Kabel erneut einstecken");
-  EXPECT_TRUE(frame->m_startButton->IsEnabled());
-  EXPECT_TRUE(frame->m_recordings.empty());
+  EXPECT_TRUE(ButtonOf<wxBitmapButton>(frame, ID_LIVE_START)->IsEnabled());
+  EXPECT_TRUE(frame->Recordings().empty());
 
   // Live mode refused: reported once, the logger told to stop in case it started anyway,
   // and the window stays idle (no recording, no timer) with its logger free again.
@@ -177,47 +177,47 @@ TEST_F(LiveTest, RefusedLiveModeAtStartAndStop) {
   Command(ID_LIVE_START);
   ASSERT_EQ(Errors().size(), 1u);
   EXPECT_EQ(Errors()[0], "USB-Kommunikation ausgefallen");
-  EXPECT_TRUE(frame->m_startButton->IsEnabled());
-  EXPECT_FALSE(frame->m_stopButton->IsEnabled());
-  EXPECT_FALSE(frame->m_liveTimer.IsRunning());
-  EXPECT_TRUE(frame->m_recordings.empty());
-  EXPECT_FALSE(frame->m_logger->IsLive());
+  EXPECT_TRUE(ButtonOf<wxBitmapButton>(frame, ID_LIVE_START)->IsEnabled());
+  EXPECT_FALSE(ButtonOf<wxBitmapButton>(frame, ID_LIVE_STOP)->IsEnabled());
+  EXPECT_FALSE(frame->Device().LiveTimer().IsRunning());
+  EXPECT_TRUE(frame->Recordings().empty());
+  EXPECT_FALSE(frame->Logger().IsLive());
 
   // Stop refused once live: reported, back to idle.
   logger->StallRequest(5, false);
   Command(ID_LIVE_START);
-  ASSERT_TRUE(frame->m_logger->IsLive());
+  ASSERT_TRUE(frame->Logger().IsLive());
   guitest::LogCapture::Get().Clear();
   logger->StallRequest(5);
   Command(ID_LIVE_STOP);
   ASSERT_EQ(Errors().size(), 1u);
   EXPECT_EQ(Errors()[0], "USB Fehler: (Logging Fehlgeschlagen) Corvane ausschalten und Software neustarten");
-  EXPECT_TRUE(frame->m_startButton->IsEnabled());
+  EXPECT_TRUE(ButtonOf<wxBitmapButton>(frame, ID_LIVE_START)->IsEnabled());
 }
 
 TEST_F(LiveTest, CommandsThatReplaceRecordingsWaitForTheStop) {
   UseLogger(0xF000);
   Open();
-  frame->m_recordings.Append(Storage("1/01/2026 1:00:00", 1000, 1, false));
-  frame->RefreshRecordingList();
-  rectest::ClickRow(frame->m_recordList, 0);
-  ASSERT_TRUE(frame->m_removeButton->IsEnabled());
+  frame->Recordings().Append(Storage("1/01/2026 1:00:00", 1000, 1, false));
+  frame->List().Refresh();
+  rectest::ClickRow(frame->List().ListCtrl(), 0);
+  ASSERT_TRUE(frame->List().RemoveButton()->IsEnabled());
   Command(ID_LIVE_START);
-  EXPECT_FALSE(frame->m_downloadButton->IsEnabled());
-  EXPECT_FALSE(frame->m_openButton->IsEnabled());
-  EXPECT_FALSE(frame->m_removeButton->IsEnabled());
-  EXPECT_FALSE(frame->m_settingsButton->IsEnabled());
+  EXPECT_FALSE(ButtonOf<wxBitmapButton>(frame, ID_DOWNLOAD)->IsEnabled());
+  EXPECT_FALSE(ButtonOf(frame, ID_OPEN_BUTTON)->IsEnabled());
+  EXPECT_FALSE(frame->List().RemoveButton()->IsEnabled());
+  EXPECT_FALSE(ButtonOf<wxBitmapButton>(frame, ID_DEVICE_SETTINGS)->IsEnabled());
   logger->AdvanceMs(2000);
   LiveTick();
-  EXPECT_EQ(frame->m_recordings[0].GetSampleCount(), 0);
-  EXPECT_EQ(frame->m_recordings[1].GetSampleCount(), 2);
+  EXPECT_EQ(frame->Recordings()[0].GetSampleCount(), 0);
+  EXPECT_EQ(frame->Recordings()[1].GetSampleCount(), 2);
   Command(ID_LIVE_STOP);
-  EXPECT_TRUE(frame->m_downloadButton->IsEnabled());
-  EXPECT_TRUE(frame->m_openButton->IsEnabled());
-  EXPECT_TRUE(frame->m_settingsButton->IsEnabled());
+  EXPECT_TRUE(ButtonOf<wxBitmapButton>(frame, ID_DOWNLOAD)->IsEnabled());
+  EXPECT_TRUE(ButtonOf(frame, ID_OPEN_BUTTON)->IsEnabled());
+  EXPECT_TRUE(ButtonOf<wxBitmapButton>(frame, ID_DEVICE_SETTINGS)->IsEnabled());
   // "Löschen" comes back like its neighbours, which keep the state of the last selection.
-  EXPECT_TRUE(frame->m_titleButton->IsEnabled());
-  EXPECT_TRUE(frame->m_removeButton->IsEnabled());
+  EXPECT_TRUE(frame->List().TitleButton()->IsEnabled());
+  EXPECT_TRUE(frame->List().RemoveButton()->IsEnabled());
 }
 
 namespace {
@@ -263,8 +263,8 @@ TEST_F(LiveJournalWindowTest, TheJournalHoldsEverySampleUntilTheRecordingIsSaved
   int n = 0;
   logger->SetSignal([&n](double) { return sim::RawSample{(n * 37) % 900, 400 + n++ % 300}; });
   Command(ID_LIVE_START);
-  ASSERT_TRUE(frame->m_liveJournal);
-  const std::string path = frame->m_liveJournal->Path();
+  ASSERT_TRUE(frame->Device().Journal());
+  const std::string path = frame->Device().Journal()->Path();
   for (int tick = 0; tick < 3; ++tick) {
     logger->AdvanceMs(1000);
     LiveTick();
@@ -279,13 +279,13 @@ TEST_F(LiveJournalWindowTest, TheJournalHoldsEverySampleUntilTheRecordingIsSaved
     EXPECT_EQ(0, std::memcmp(&a, &b, sizeof a)) << "sample " << i;
   }
   Command(ID_LIVE_STOP);
-  EXPECT_FALSE(frame->m_liveJournal);
-  EXPECT_EQ(frame->m_keptJournals.size(), 1u);
+  EXPECT_FALSE(frame->Device().Journal());
+  EXPECT_EQ(frame->Device().KeptJournals(), 1u);
   EXPECT_TRUE(std::filesystem::exists(path));
 
   ASSERT_TRUE(frame->WriteWorkFile(wxString::FromUTF8(root + "/saved.kdl")));
   EXPECT_FALSE(std::filesystem::exists(path));
-  EXPECT_TRUE(frame->m_keptJournals.empty());
+  EXPECT_TRUE(frame->Device().KeptJournals() == 0u);
 }
 
 // A journal that an ended program left is offered back: Later keeps it for the next start,
@@ -303,24 +303,24 @@ TEST_F(LiveJournalWindowTest, AJournalLeftBehindIsOfferedBack) {
     ASSERT_TRUE(journal->Append({{120, 500}, {240, 480}, {0, 510}}));
   };
   leave();
-  wxTEST_DIALOG(frame->OfferLeftJournals(Folder()), wxExpectModal<wxMessageDialog>(wxID_CANCEL));
-  EXPECT_EQ(frame->m_recordings.size(), 0u);
+  wxTEST_DIALOG(frame->Device().OfferLeftJournals(Folder()), wxExpectModal<wxMessageDialog>(wxID_CANCEL));
+  EXPECT_EQ(frame->Recordings().size(), 0u);
   EXPECT_EQ(JournalFiles(), 1u);
 
-  wxTEST_DIALOG(frame->OfferLeftJournals(Folder()), wxExpectModal<wxMessageDialog>(wxID_NO));
-  EXPECT_EQ(frame->m_recordings.size(), 0u);
+  wxTEST_DIALOG(frame->Device().OfferLeftJournals(Folder()), wxExpectModal<wxMessageDialog>(wxID_NO));
+  EXPECT_EQ(frame->Recordings().size(), 0u);
   EXPECT_EQ(JournalFiles(), 0u);
 
   leave();
-  wxTEST_DIALOG(frame->OfferLeftJournals(Folder()), wxExpectModal<wxMessageDialog>(wxID_YES));
-  ASSERT_EQ(frame->m_recordings.size(), 1u);
-  EXPECT_EQ(frame->m_recordings[0].GetSampleCount(), 3);
-  EXPECT_EQ(frame->m_recordings[0].GetDateTime(), "13/12/2026 03:00:00");
-  EXPECT_EQ(frame->m_recordings.Shown(), 0);
-  EXPECT_TRUE(frame->m_recordings.HasUnsavedRecordings());
+  wxTEST_DIALOG(frame->Device().OfferLeftJournals(Folder()), wxExpectModal<wxMessageDialog>(wxID_YES));
+  ASSERT_EQ(frame->Recordings().size(), 1u);
+  EXPECT_EQ(frame->Recordings()[0].GetSampleCount(), 3);
+  EXPECT_EQ(frame->Recordings()[0].GetDateTime(), "13/12/2026 03:00:00");
+  EXPECT_EQ(frame->Recordings().Shown(), 0);
+  EXPECT_TRUE(frame->Recordings().HasUnsavedRecordings());
   EXPECT_EQ(JournalFiles(), 1u);  // until a file holds the recording
   // Nothing else to offer: the journal is this window's now.
-  frame->OfferLeftJournals(Folder());
+  frame->Device().OfferLeftJournals(Folder());
 
   wxTEST_DIALOG(EXPECT_TRUE(frame->ConfirmDropRecordings()), wxExpectModal<wxMessageDialog>(wxID_NO));
   EXPECT_EQ(JournalFiles(), 0u);

@@ -77,7 +77,7 @@ class LoggerSharingTest : public MainFrameTest {
     MainFrameTest::SetUp();
     ASSERT_TRUE(logger->LoadRecordings(THREE));
     Open();
-    frame->m_statusTimer.Stop();
+    frame->Device().StatusTimer().Stop();
   }
   std::vector<wxString> Errors() { return guitest::LogCapture::Get().Errors(); }
 };
@@ -95,13 +95,13 @@ TEST_F(LoggerSharingTest, SlowDownloadWithTheStatusTimerRunning) {
     ASSERT_TRUE(alone.Download(lone, snapshot, nullptr).ok());
   }
   logger->SetTransferTime(std::chrono::milliseconds(20));
-  frame->m_progressDelayMs = 0;
+  frame->SetProgressDelayMs(0);
   int ticks = 0, ticksDuringDownload = -1;
   frame->Bind(wxEVT_TIMER, [&](wxTimerEvent& event) {
     if (event.GetId() == STATUS_TIMER_ID) ++ticks;
     event.Skip();
   });
-  frame->m_statusTimer.Start(5);
+  frame->Device().StatusTimer().Start(5);
   const wxString path = wxString::FromUTF8((dir / "slow.kdl").string());
   wxString question;
   // Once everything is read the ticks are counted, and the rest of the sequence goes at full
@@ -111,7 +111,7 @@ TEST_F(LoggerSharingTest, SlowDownloadWithTheStatusTimerRunning) {
                 SaveQuestionThen(wxID_YES,
                                  [&] {
                                    ticksDuringDownload = ticks;
-                                   frame->m_statusTimer.Stop();
+                                   frame->Device().StatusTimer().Stop();
                                    logger->SetTransferTime(std::chrono::microseconds(0));
                                  }),
                 SaveAs(path, nullptr), wxExpectModal<wxMessageDialog>(wxID_OK));
@@ -122,9 +122,9 @@ TEST_F(LoggerSharingTest, SlowDownloadWithTheStatusTimerRunning) {
   const std::string alone = (dir / "alone.kdl").string();
   ASSERT_TRUE(WriteWorkFile(alone, lone.recordings).ok);
   EXPECT_TRUE(ReadBytes(std::string(path.utf8_str())) == ReadBytes(alone));
-  ASSERT_EQ(frame->m_recordings.size(), 3u);
+  ASSERT_EQ(frame->Recordings().size(), 3u);
   std::vector<Storage> shown;
-  for (size_t i = 0; i < frame->m_recordings.size(); ++i) shown.push_back(frame->m_recordings[i]);
+  for (size_t i = 0; i < frame->Recordings().size(); ++i) shown.push_back(frame->Recordings()[i]);
   EXPECT_EQ(Samples(shown), Samples(lone.recordings));
   EXPECT_EQ(logger->BlockWord(SettingsBlock::OFF_FILE_COUNT), 0);  // saved, so erased
 }
@@ -142,7 +142,7 @@ TEST_F(LoggerSharingTest, EraseAfterSaveLooksAtTheLoggerAgain) {
       Errors()[0].StartsWith(wxString::FromUTF8("Der Logger enthält inzwischen andere Aufzeichnungen (jetzt 4)")))
       << Errors()[0];
   EXPECT_EQ(logger->BlockWord(SettingsBlock::OFF_FILE_COUNT), 4);
-  EXPECT_TRUE(frame->m_recordings.IsSaved());
+  EXPECT_TRUE(frame->Recordings().IsSaved());
 }
 
 // Another program reads the logger live: the window says who has it wherever it would use
@@ -157,20 +157,20 @@ TEST_F(LoggerSharingTest, ALoggerInUseIsNamedAndNothingFreezes) {
     Command(ID_DOWNLOAD);
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_EQ(Errors()[0], busy);
-    EXPECT_TRUE(frame->m_recordings.empty());
+    EXPECT_TRUE(frame->Recordings().empty());
     guitest::LogCapture::Get().Clear();
     Command(ID_LIVE_START);
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_EQ(Errors()[0], busy);
-    EXPECT_TRUE(frame->m_startButton->IsEnabled());
-    EXPECT_FALSE(frame->m_liveTimer.IsRunning());
+    EXPECT_TRUE(ButtonOf<wxBitmapButton>(frame, ID_LIVE_START)->IsEnabled());
+    EXPECT_FALSE(frame->Device().LiveTimer().IsRunning());
     StatusTick();
-    EXPECT_EQ(frame->m_statusText->GetLabel(), wxString::FromUTF8("Logger belegt: " + other));
+    EXPECT_EQ(frame->Device().StatusText()->GetLabel(), wxString::FromUTF8("Logger belegt: " + other));
     ASSERT_TRUE(cli.StopLive(nullptr).ok());
   }
   guitest::LogCapture::Get().Clear();
   Command(ID_LIVE_START);
-  ASSERT_TRUE(frame->m_liveTimer.IsRunning());
+  ASSERT_TRUE(frame->Device().LiveTimer().IsRunning());
   LoggerSession cli("vrx-cli");
   SettingsBlock block;
   int last = 0;
@@ -179,9 +179,9 @@ TEST_F(LoggerSharingTest, ALoggerInUseIsNamedAndNothingFreezes) {
     EXPECT_EQ(refused.code, LoggerOutcome::BusyElsewhere);
     EXPECT_EQ(HolderName(refused.holder), "vrx (PID " + std::to_string(getpid()) + ")");
     logger->AdvanceMs(2000);
-    wxTimerEvent event(frame->m_liveTimer);
+    wxTimerEvent event(frame->Device().LiveTimer());
     frame->GetEventHandler()->ProcessEvent(event);
-    const int count = frame->m_recordings.LiveRecording().GetSampleCount();
+    const int count = frame->Recordings().LiveRecording().GetSampleCount();
     EXPECT_GT(count, last);
     last = count;
   }

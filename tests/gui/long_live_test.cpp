@@ -26,8 +26,8 @@ TEST_F(MainFrameTest, ADayOfLiveReadingAtATenthOfASecond) {
   logger->SetSignal([&produced](double) { return sim::RawSample{static_cast<int>(produced++ % 16384), 300}; });
   Open();
   Command(ID_LIVE_START);
-  ASSERT_TRUE(frame->m_liveTimer.IsRunning());
-  ASSERT_EQ(frame->m_liveTimer.GetInterval(), 1000);
+  ASSERT_TRUE(frame->Device().LiveTimer().IsRunning());
+  ASSERT_EQ(frame->Device().LiveTimer().GetInterval(), 1000);
 
   // Each tick fetches a nearly full block (73 samples, 7.3 s of sampling): a day in 11,836 ticks,
   // with every sample still passing through the block, the decoding and the recording.
@@ -37,15 +37,15 @@ TEST_F(MainFrameTest, ADayOfLiveReadingAtATenthOfASecond) {
   uint64_t samplesAfterWarmUp = 0;
   for (int t = 1; t <= ticks; ++t) {
     logger->AdvanceMs(t < ticks ? tickMs : 24 * 3600 * 1000 - static_cast<int64_t>(ticks - 1) * tickMs);
-    wxTimerEvent tick(frame->m_liveTimer);
+    wxTimerEvent tick(frame->Device().LiveTimer());
     frame->GetEventHandler()->ProcessEvent(tick);
     if (t == 100) {
       heapAfterWarmUp = HeapInUse();
-      samplesAfterWarmUp = frame->m_recordings.back().GetSampleCount();
+      samplesAfterWarmUp = frame->Recordings().back().GetSampleCount();
     }
   }
   ASSERT_TRUE(guitest::LogCapture::Get().Errors().empty());
-  const Storage& live = frame->m_recordings.back();
+  const Storage& live = frame->Recordings().back();
   const uint64_t received = live.GetSampleCount();
   // The logger's clock runs at 4096 ticks a second and samples every 409 of them.
   EXPECT_EQ(logger->LiveSamplesTaken(), 24ull * 3600 * 4096 / 409);
@@ -66,5 +66,5 @@ TEST_F(MainFrameTest, ADayOfLiveReadingAtATenthOfASecond) {
   EXPECT_LT(perSample, 16 * 2.25 + 2);
 
   Command(ID_LIVE_STOP);
-  EXPECT_EQ(frame->m_recordings.back().GetSampleCount(), static_cast<int>(received));
+  EXPECT_EQ(frame->Recordings().back().GetSampleCount(), static_cast<int>(received));
 }

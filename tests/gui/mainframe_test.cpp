@@ -34,20 +34,20 @@ int OpenTipsDialogs() {
 
 TEST_F(MainFrameTest, FirstRunWithoutSettingsFile) {
   Open("");
-  EXPECT_EQ(frame->m_flowUnitLabel->GetLabel(), "l/min");
-  EXPECT_EQ(frame->m_pressureUnitLabel->GetLabel(), "Bar");
+  EXPECT_EQ(frame->Device().FlowUnit()->GetLabel(), "l/min");
+  EXPECT_EQ(frame->Device().PressureUnit()->GetLabel(), "Bar");
   EXPECT_EQ(OpenTipsDialogs(), 1);
   EXPECT_EQ(frame->GetStatusBar()->GetName(), "status_line");
   EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 3);  // version, confirmations, demo logger
   EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "VRX Version 4.5");
   EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), "");
   EXPECT_EQ(frame->GetName(), "frame");
-  EXPECT_TRUE(frame->m_statusTimer.IsRunning());
-  EXPECT_EQ(frame->m_statusTimer.GetInterval(), 5000);
-  EXPECT_EQ(frame->m_statusText->GetLabel(), " ");
-  EXPECT_EQ(frame->m_batteryGauge->GetForegroundColour(), wxColour(255, 0, 0));
-  EXPECT_EQ(frame->m_batteryGauge->GetBackgroundColour(), wxColour(50, 50, 50));
-  EXPECT_EQ(frame->m_versionBadge->GetCaptionText(), "VRX Version 4.5");
+  EXPECT_TRUE(frame->Device().StatusTimer().IsRunning());
+  EXPECT_EQ(frame->Device().StatusTimer().GetInterval(), 5000);
+  EXPECT_EQ(frame->Device().StatusText()->GetLabel(), " ");
+  EXPECT_EQ(frame->Device().BatteryGauge()->GetForegroundColour(), wxColour(255, 0, 0));
+  EXPECT_EQ(frame->Device().BatteryGauge()->GetBackgroundColour(), wxColour(50, 50, 50));
+  EXPECT_EQ(ButtonOf(frame, ID_VERSION_BADGE)->GetCaptionText(), "VRX Version 4.5");
 
   frame->Close(true);  // nothing recorded: no question
   guitest::Pump();
@@ -58,8 +58,8 @@ TEST_F(MainFrameTest, FirstRunWithoutSettingsFile) {
 TEST_F(MainFrameTest, SettingsFileChoosesUnitsAndTips) {
   Open("0\n112\n1027\n0\n");
   // Built as "GPM", then labelled by the flow view the window opens on.
-  EXPECT_EQ(frame->m_flowUnitLabel->GetLabel(), "g/min");
-  EXPECT_EQ(frame->m_pressureUnitLabel->GetLabel(), "psi");
+  EXPECT_EQ(frame->Device().FlowUnit()->GetLabel(), "g/min");
+  EXPECT_EQ(frame->Device().PressureUnit()->GetLabel(), "psi");
   EXPECT_EQ(g_firmwareVersion, 0x0403);
   EXPECT_EQ(OpenTipsDialogs(), 0);
   frame->Close(true);
@@ -83,21 +83,21 @@ TEST_F(MainFrameTest, TipsFromTheMenuAndTheirFlagReachTheSettingsFile) {
 
 TEST_F(MainFrameTest, InitialEnabledStates) {
   Open();
-  EXPECT_TRUE(frame->m_startButton->IsEnabled());
-  EXPECT_FALSE(frame->m_stopButton->IsEnabled());
-  EXPECT_FALSE(frame->m_removeButton->IsEnabled());
-  EXPECT_FALSE(frame->m_titleButton->IsEnabled());
-  EXPECT_FALSE(frame->m_infoButton->IsEnabled());
+  EXPECT_TRUE(ButtonOf<wxBitmapButton>(frame, ID_LIVE_START)->IsEnabled());
+  EXPECT_FALSE(ButtonOf<wxBitmapButton>(frame, ID_LIVE_STOP)->IsEnabled());
+  EXPECT_FALSE(frame->List().RemoveButton()->IsEnabled());
+  EXPECT_FALSE(frame->List().TitleButton()->IsEnabled());
+  EXPECT_FALSE(frame->List().InfoButton()->IsEnabled());
   EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(ID_EXPORT_CSV));
-  EXPECT_EQ(frame->m_startButton->GetToolTipText(), "Record live data");
-  EXPECT_EQ(frame->m_removeButton->GetLabel(), wxString::FromUTF8("Löschen"));
+  EXPECT_EQ(ButtonOf<wxBitmapButton>(frame, ID_LIVE_START)->GetToolTipText(), "Record live data");
+  EXPECT_EQ(frame->List().RemoveButton()->GetLabel(), wxString::FromUTF8("Löschen"));
   // Nothing is measured yet: the displays show nothing rather than a 0 nobody measured.
-  EXPECT_EQ(frame->m_clockLcd->GetText(), "");
-  EXPECT_EQ(frame->m_flowLcd->GetText(), "");
-  EXPECT_EQ(frame->m_pressureLcd->GetText(), "");
+  EXPECT_EQ(frame->Device().ClockDisplay()->GetText(), "");
+  EXPECT_EQ(frame->Device().FlowDisplay()->GetText(), "");
+  EXPECT_EQ(frame->Device().PressureDisplay()->GetText(), "");
   EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(wxID_UNDO));
-  EXPECT_EQ(frame->m_clockLcd->GetDigitCount(), 7);
-  EXPECT_EQ(frame->m_flowLcd->GetDigitCount(), 6);
+  EXPECT_EQ(frame->Device().ClockDisplay()->GetDigitCount(), 7);
+  EXPECT_EQ(frame->Device().FlowDisplay()->GetDigitCount(), 6);
 }
 
 TEST_F(MainFrameTest, MenuBarLabelsAndHelp) {
@@ -144,19 +144,19 @@ TEST_F(MainFrameTest, MenuBarLabelsAndHelp) {
 
 TEST_F(MainFrameTest, ClosePromptOnlyForUnsavedRecordings) {
   Open();
-  frame->m_recordings.Append(Storage("9/03/2016 8:05:30", 1000, 1, false));
+  frame->Recordings().Append(Storage("9/03/2016 8:05:30", 1000, 1, false));
   // Cancel keeps the window with its recordings.
   wxTEST_DIALOG(frame->Close(), wxExpectModal<wxMessageDialog>(wxID_CANCEL));
   guitest::Pump();
   ASSERT_TRUE(frame);
-  EXPECT_EQ(frame->m_recordings.size(), 1u);
+  EXPECT_EQ(frame->Recordings().size(), 1u);
   // "Verlassen" asks the same. Yes saves first: with the save dialog cancelled nothing is
   // saved, and the window stays.
   wxTEST_DIALOG(Command(ID_QUIT, wxEVT_MENU), wxExpectModal<wxMessageDialog>(wxID_YES),
                 wxExpectModal<wxFileDialog>(wxString(), wxID_CANCEL));
   guitest::Pump();
   ASSERT_TRUE(frame);
-  EXPECT_EQ(frame->m_recordings.size(), 1u);
+  EXPECT_EQ(frame->Recordings().size(), 1u);
   wxTEST_DIALOG(Command(ID_QUIT, wxEVT_MENU), wxExpectModal<wxMessageDialog>(wxID_NO));
   guitest::Pump();
   EXPECT_FALSE(frame);
@@ -164,8 +164,8 @@ TEST_F(MainFrameTest, ClosePromptOnlyForUnsavedRecordings) {
 
 TEST_F(MainFrameTest, SavedWorkClosesWithoutQuestion) {
   Open();
-  frame->m_recordings.Append(Storage("9/03/2016 8:05:30", 1000, 1, false));
-  frame->m_recordings.MarkSaved();
+  frame->Recordings().Append(Storage("9/03/2016 8:05:30", 1000, 1, false));
+  frame->Recordings().MarkSaved();
   Command(ID_QUIT, wxEVT_MENU);  // an unexpected dialog would fail the test
   guitest::Pump();
   EXPECT_FALSE(frame);
@@ -176,9 +176,9 @@ TEST_F(MainFrameTest, CaptionButtonsDrawTheirCaptionOverThePicture) {
   wxImage white(50, 50);
   white.SetRGB(wxRect(0, 0, 50, 50), 255, 255, 255);
   const wxBitmap picture(white);
-  wxVellButton plain(frame->m_panel, wxID_ANY, picture, "", wxDefaultPosition, wxSize(55, 60));
+  wxVellButton plain(frame->ControlsPanel(), wxID_ANY, picture, "", wxDefaultPosition, wxSize(55, 60));
   EXPECT_EQ(plain.ComposeFace(picture).GetSize(), wxSize(50, 50)) << "no caption: the picture only";
-  const wxImage face = frame->m_openButton->ComposeFace(picture).ConvertToImage();
+  const wxImage face = ButtonOf(frame, ID_OPEN_BUTTON)->ComposeFace(picture).ConvertToImage();
   ASSERT_EQ(face.GetWidth(), 55);
   ASSERT_EQ(face.GetHeight(), 60);
   // Dark caption pixels in the bottom rows, below the (white) picture.

@@ -47,10 +47,10 @@ TEST_F(ManualTest, MenuEntryOpensThePageOfTheWindowsLanguage) {
     ASSERT_TRUE(accel);
     EXPECT_EQ(accel->ToString(), "F1");
     std::vector<wxString> urls;
-    frame->m_openUrl = [&](const wxString& url) {
+    frame->SetUrlOpener([&](const wxString& url) {
       urls.push_back(url);
       return true;
-    };
+    });
     Command(ID_MANUAL, wxEVT_MENU);
     ASSERT_EQ(urls.size(), 1u) << (guitest::LogCapture::Get().Errors().empty()
                                        ? wxString()
@@ -58,7 +58,7 @@ TEST_F(ManualTest, MenuEntryOpensThePageOfTheWindowsLanguage) {
     const wxString path = wxFileName::URLToFileName(urls[0]).GetFullPath();
     EXPECT_TRUE(path.EndsWith(wxString("/manual/") + c.page)) << path;
     EXPECT_NE(Read(std::string(path.utf8_str())).find(c.htmlLang), std::string::npos) << path;
-    frame->m_recordings.MarkSaved();
+    frame->Recordings().MarkSaved();
     frame->Destroy();
     frame = nullptr;
     CloseTopLevelWindows();

@@ -14,7 +14,7 @@ namespace {
 
 class PlotAssemblyTest : public MainFrameTest {
  protected:
-  std::vector<mpLayer*> Layers() { return frame->m_plot->LayersInOrder(); }
+  std::vector<mpLayer*> Layers() { return frame->Plot().PlotWindow()->LayersInOrder(); }
   // A recording of `n` one-second samples of a tap opening and closing.
   Storage Recording(int flowUnit, char pressureUnit, int serial, const std::string& title, int n = 120) {
     Storage s("9/03/2016 8:05:30", 1000, flowUnit, false);
@@ -33,101 +33,105 @@ TEST_F(PlotAssemblyTest, EveryViewHasItsLayersInOrder) {
   MainFrame& f = *frame;
   using L = std::vector<mpLayer*>;
   // Opens on the flow view.
-  EXPECT_EQ(Layers(), (L{f.m_timeAxis.get(), f.m_flowAxis.get(), f.m_flowSeries.get(), f.m_legend.get()}));
-  EXPECT_TRUE(f.m_showFlow);
+  EXPECT_EQ(Layers(),
+            (L{f.Plot().Layers().time, f.Plot().Layers().flowAxis, f.Plot().Layers().flow, f.Plot().Layers().legend}));
+  EXPECT_TRUE(f.Plot().ShowsFlow());
 
   Command(ID_VIEW_PRESSURE);  // flow with pressure on the right-hand axis: six keys
-  EXPECT_EQ(Layers(), (L{f.m_timeAxis.get(), f.m_flowAxis.get(), f.m_flowSeries.get(), f.m_pressureAxisRight.get(),
-                         f.m_pressureSeriesRight.get(), f.m_legend.get()}));
-  for (int key = 0; key <= 5; ++key) EXPECT_NE(f.m_plot->LayerAt(key), nullptr) << key;
-  EXPECT_TRUE(f.m_timeAxis->GetReserveRight());
-  EXPECT_TRUE(f.m_flowAxis->GetReserveRight());
-  EXPECT_EQ(f.m_pressureSeriesRight->GetSeriesLabel(), "Druck");
+  EXPECT_EQ(Layers(),
+            (L{f.Plot().Layers().time, f.Plot().Layers().flowAxis, f.Plot().Layers().flow,
+               f.Plot().Layers().pressureAxisRight, f.Plot().Layers().pressureRight, f.Plot().Layers().legend}));
+  for (int key = 0; key <= 5; ++key) EXPECT_NE(f.Plot().PlotWindow()->LayerAt(key), nullptr) << key;
+  EXPECT_TRUE(f.Plot().Layers().time->GetReserveRight());
+  EXPECT_TRUE(f.Plot().Layers().flowAxis->GetReserveRight());
+  EXPECT_EQ(f.Plot().Layers().pressureRight->GetSeriesLabel(), "Druck");
 
   Command(ID_VIEW_VOLUME);  // volume with pressure
-  EXPECT_EQ(Layers(), (L{f.m_timeAxis.get(), f.m_volumeAxis.get(), f.m_volumeSeries.get(), f.m_pressureAxisRight.get(),
-                         f.m_pressureSeriesRight.get(), f.m_legend.get()}));
-  EXPECT_EQ(f.m_volumeSeries->GetSeriesLabel(), "Volumen");
+  EXPECT_EQ(Layers(),
+            (L{f.Plot().Layers().time, f.Plot().Layers().volumeAxis, f.Plot().Layers().volume,
+               f.Plot().Layers().pressureAxisRight, f.Plot().Layers().pressureRight, f.Plot().Layers().legend}));
+  EXPECT_EQ(f.Plot().Layers().volume->GetSeriesLabel(), "Volumen");
   Command(ID_VIEW_VOLUME);  // twice: still the volume view
-  EXPECT_TRUE(f.m_showVolume);
-  EXPECT_FALSE(f.m_showFlow);
+  EXPECT_TRUE(f.Plot().ShowsVolume());
+  EXPECT_FALSE(f.Plot().ShowsFlow());
 
   Command(ID_VIEW_FLOW);  // from volume: flow on
-  EXPECT_TRUE(f.m_showFlow);
-  EXPECT_FALSE(f.m_showVolume);
+  EXPECT_TRUE(f.Plot().ShowsFlow());
+  EXPECT_FALSE(f.Plot().ShowsVolume());
   Command(ID_VIEW_FLOW);  // flow off with pressure on: pressure alone on the left axis
-  EXPECT_EQ(Layers(), (L{f.m_timeAxis.get(), f.m_pressureAxis.get(), f.m_pressureSeries.get(), f.m_legend.get()}));
-  EXPECT_FALSE(f.m_timeAxis->GetReserveRight());
-  EXPECT_EQ(f.m_pressureAxis->GetCaption(), "Druck");
+  EXPECT_EQ(Layers(), (L{f.Plot().Layers().time, f.Plot().Layers().pressureAxis, f.Plot().Layers().pressure,
+                         f.Plot().Layers().legend}));
+  EXPECT_FALSE(f.Plot().Layers().time->GetReserveRight());
+  EXPECT_EQ(f.Plot().Layers().pressureAxis->GetCaption(), "Druck");
 
   Command(ID_VIEW_PRESSURE);  // nothing left: an empty plot
   EXPECT_TRUE(Layers().empty());
-  f.m_plot->Fit();
+  f.Plot().PlotWindow()->Fit();
 }
 
 TEST_F(PlotAssemblyTest, UnitsFollowTheRecordingOrTheLogger) {
   Open();
   MainFrame& f = *frame;
-  f.m_recordings.Append(Recording(0, 'b', 0, "Speicher"));
-  f.m_recordings.Append(Recording(1, 'p', 1234, "Verbunden"));
-  f.ShowRecording(0);
-  EXPECT_EQ(f.m_flowAxis->GetName(), "Durchfluss (Gallone/min)");
-  EXPECT_EQ(f.m_volumeAxis->GetName(), "Gallone");
-  EXPECT_EQ(f.m_pressureAxis->GetName(), "Druck (bar)");
-  EXPECT_EQ(f.m_pressureAxisRight->GetName(), "Druck (bar)");
-  EXPECT_EQ(f.m_flowSeries->GetUnitText(), "g/min");
-  EXPECT_EQ(f.m_volumeSeries->GetUnitText(), "Gallone");
-  EXPECT_EQ(f.m_pressureSeries->GetUnitText(), "Bar");
-  EXPECT_EQ(f.m_flowUnitLabel->GetLabel(), "g/min");
-  EXPECT_EQ(f.m_pressureUnitLabel->GetLabel(), "Bar");
+  f.Recordings().Append(Recording(0, 'b', 0, "Speicher"));
+  f.Recordings().Append(Recording(1, 'p', 1234, "Verbunden"));
+  f.Plot().ShowRecording(0);
+  EXPECT_EQ(f.Plot().Layers().flowAxis->GetName(), "Durchfluss (Gallone/min)");
+  EXPECT_EQ(f.Plot().Layers().volumeAxis->GetName(), "Gallone");
+  EXPECT_EQ(f.Plot().Layers().pressureAxis->GetName(), "Druck (bar)");
+  EXPECT_EQ(f.Plot().Layers().pressureAxisRight->GetName(), "Druck (bar)");
+  EXPECT_EQ(f.Plot().Layers().flow->GetUnitText(), "g/min");
+  EXPECT_EQ(f.Plot().Layers().volume->GetUnitText(), "Gallone");
+  EXPECT_EQ(f.Plot().Layers().pressure->GetUnitText(), "Bar");
+  EXPECT_EQ(f.Device().FlowUnit()->GetLabel(), "g/min");
+  EXPECT_EQ(f.Device().PressureUnit()->GetLabel(), "Bar");
 
-  f.ShowRecording(1);
-  EXPECT_EQ(f.m_flowAxis->GetName(), "Durchfluss (Liter/min)");
-  EXPECT_EQ(f.m_pressureAxis->GetName(), "Druck (psi)");
-  EXPECT_EQ(f.m_pressureUnitLabel->GetLabel(), "psi");
+  f.Plot().ShowRecording(1);
+  EXPECT_EQ(f.Plot().Layers().flowAxis->GetName(), "Durchfluss (Liter/min)");
+  EXPECT_EQ(f.Plot().Layers().pressureAxis->GetName(), "Druck (psi)");
+  EXPECT_EQ(f.Device().PressureUnit()->GetLabel(), "psi");
   // A view command keeps the shown recording's units, whatever the logger's are now.
   g_flowUnitLitres = 0;
   g_pressureUnit = 'b';
   Command(ID_VIEW_VOLUME);
-  EXPECT_EQ(f.m_flowUnitLabel->GetLabel(), "Liter");
-  EXPECT_EQ(f.m_pressureUnitLabel->GetLabel(), "psi");
-  EXPECT_EQ(f.m_volumeAxis->GetName(), "Liter");
+  EXPECT_EQ(f.Device().FlowUnit()->GetLabel(), "Liter");
+  EXPECT_EQ(f.Device().PressureUnit()->GetLabel(), "psi");
+  EXPECT_EQ(f.Plot().Layers().volumeAxis->GetName(), "Liter");
   // With nothing shown, the logger's units.
-  f.m_recordings.Show(-1);
+  f.Recordings().Show(-1);
   Command(ID_VIEW_FLOW);
-  EXPECT_EQ(f.m_flowUnitLabel->GetLabel(), "g/min");
-  EXPECT_EQ(f.m_pressureUnitLabel->GetLabel(), "Bar");
+  EXPECT_EQ(f.Device().FlowUnit()->GetLabel(), "g/min");
+  EXPECT_EQ(f.Device().PressureUnit()->GetLabel(), "Bar");
 }
 
 TEST_F(PlotAssemblyTest, ShowingARecordingLoadsTitlesFootnoteAndMarkers) {
   Open();
   MainFrame& f = *frame;
-  f.m_recordings.Append(Recording(1, 'b', 1234, "Speicher"));
-  f.m_recordings.Append(Recording(1, 'b', 0, "Dusche"));
-  f.m_recordings[0].SetInfo("Keller");
-  f.ShowRecording(0);
-  EXPECT_EQ(f.m_recordings.Shown(), 0);
-  EXPECT_EQ(f.m_flowSeries->GetName(), "Speicher 9/03/2016 8:05:30");
-  EXPECT_EQ(f.m_pressureSeriesRight->GetSubtitle(), "Keller");
-  EXPECT_EQ(f.m_volumeSeries->GetFootnote(), "Corvane Serial No. 1234");
-  EXPECT_EQ(f.m_flowSeries->PointCount(), 120u);
+  f.Recordings().Append(Recording(1, 'b', 1234, "Speicher"));
+  f.Recordings().Append(Recording(1, 'b', 0, "Dusche"));
+  f.Recordings()[0].SetInfo("Keller");
+  f.Plot().ShowRecording(0);
+  EXPECT_EQ(f.Recordings().Shown(), 0);
+  EXPECT_EQ(f.Plot().Layers().flow->GetName(), "Speicher 9/03/2016 8:05:30");
+  EXPECT_EQ(f.Plot().Layers().pressureRight->GetSubtitle(), "Keller");
+  EXPECT_EQ(f.Plot().Layers().volume->GetFootnote(), "Corvane Serial No. 1234");
+  EXPECT_EQ(f.Plot().Layers().flow->PointCount(), 120u);
 
   // Markers survive reloading the same recording, not loading another.
-  f.m_flowSeries->SetHasMarker(true);
-  f.ShowRecording(0);
-  EXPECT_TRUE(f.m_flowSeries->HasMarker());
-  f.ShowRecording(1);
-  EXPECT_FALSE(f.m_flowSeries->HasMarker());
+  f.Plot().Layers().flow->SetHasMarker(true);
+  f.Plot().ShowRecording(0);
+  EXPECT_TRUE(f.Plot().Layers().flow->HasMarker());
+  f.Plot().ShowRecording(1);
+  EXPECT_FALSE(f.Plot().Layers().flow->HasMarker());
   // Serial number 0: no footnote (not the serial number of another recording's logger).
-  EXPECT_EQ(f.m_flowSeries->GetFootnote(), "");
-  EXPECT_EQ(f.m_flowSeries->GetName(), "Dusche 9/03/2016 8:05:30");
+  EXPECT_EQ(f.Plot().Layers().flow->GetFootnote(), "");
+  EXPECT_EQ(f.Plot().Layers().flow->GetName(), "Dusche 9/03/2016 8:05:30");
 
-  f.ShowRecording(-1);  // nothing happens
-  EXPECT_EQ(f.m_recordings.Shown(), 1);
+  f.Plot().ShowRecording(-1);  // nothing happens
+  EXPECT_EQ(f.Recordings().Shown(), 1);
   // The set showing none empties the plot.
-  f.m_recordings.Show(-1);
-  EXPECT_EQ(f.m_flowSeries->PointCount(), 0u);
-  EXPECT_EQ(f.m_flowSeries->GetName(), "");
+  f.Recordings().Show(-1);
+  EXPECT_EQ(f.Plot().Layers().flow->PointCount(), 0u);
+  EXPECT_EQ(f.Plot().Layers().flow->GetName(), "");
 }
 
 // The views for looking at, with and without the grid; left out of the checks.
@@ -136,9 +140,9 @@ class PlotAssemblyScreenshots : public PlotAssemblyTest {};
 TEST_F(PlotAssemblyScreenshots, Views) {
   Open();
   MainFrame& f = *frame;
-  f.m_recordings.Append(Recording(1, 'b', 4711, "Speicher", 600));
-  f.m_recordings[0].SetInfo("Gartenschlauch");
-  f.ShowRecording(0);
+  f.Recordings().Append(Recording(1, 'b', 4711, "Speicher", 600));
+  f.Recordings()[0].SetInfo("Gartenschlauch");
+  f.Plot().ShowRecording(0);
   struct Shot {
     std::vector<int> commands;
     const char* name;
@@ -149,9 +153,8 @@ TEST_F(PlotAssemblyScreenshots, Views) {
   for (const Shot& shot : shots) {
     for (int id : shot.commands) Command(id);
     for (bool grid : {false, true}) {
-      f.m_showGrid = grid;
-      f.RebuildPlotLayers();
-      EXPECT_TRUE(guitest::SavePng(guitest::Capture(f.m_plot),
+      if (f.Plot().GridOn() != grid) Command(ID_GRID);
+      EXPECT_TRUE(guitest::SavePng(guitest::Capture(f.Plot().PlotWindow()),
                                    wxString::Format("view_%s%s.png", shot.name, grid ? "_grid" : "")));
     }
   }
@@ -161,14 +164,14 @@ TEST_F(PlotAssemblyScreenshots, Views) {
 TEST_F(PlotAssemblyTest, ViewTogglesEndOnPressureAlone) {
   Open();
   MainFrame& f = *frame;
-  f.m_recordings.Append(Recording(1, 'b', 4711, "Speicher", 600));
-  f.ShowRecording(0);
+  f.Recordings().Append(Recording(1, 'b', 4711, "Speicher", 600));
+  f.Plot().ShowRecording(0);
   for (int id : {ID_VIEW_PRESSURE, ID_VIEW_VOLUME, ID_VIEW_PRESSURE, ID_VIEW_VOLUME, ID_VIEW_FLOW, ID_VIEW_FLOW,
                  ID_VIEW_PRESSURE})
     Command(id);
-  EXPECT_TRUE(f.m_showPressure);
-  EXPECT_FALSE(f.m_showFlow);
-  EXPECT_FALSE(f.m_showVolume);
+  EXPECT_TRUE(f.Plot().ShowsPressure());
+  EXPECT_FALSE(f.Plot().ShowsFlow());
+  EXPECT_FALSE(f.Plot().ShowsVolume());
 }
 
 namespace {
@@ -180,20 +183,20 @@ class CurveLifetimeTest : public PlotAssemblyTest {
  protected:
   void ExpectCurvesShowTheRecording(const std::string& step, bool everyPoint = true) {
     MainFrame& f = *frame;
-    wxBitmap bmp(f.m_plot->GetClientSize());
+    wxBitmap bmp(f.Plot().PlotWindow()->GetClientSize());
     {
       wxMemoryDC dc(bmp);
-      f.m_plot->DrawView(dc);
+      f.Plot().PlotWindow()->DrawView(dc);
     }
-    const int shown = f.m_recordings.Shown();
+    const int shown = f.Recordings().Shown();
     static const std::vector<float> none;
-    const Storage* rec = shown >= 0 ? &f.m_recordings[static_cast<size_t>(shown)] : nullptr;
+    const Storage* rec = shown >= 0 ? &f.Recordings()[static_cast<size_t>(shown)] : nullptr;
     const std::vector<float>& time = rec ? rec->GetTime() : none;
     const std::pair<mpCurve*, const std::vector<float>*> curves[] = {
-        {f.m_flowSeries.get(), rec ? &rec->ShownFlow() : &none},
-        {f.m_volumeSeries.get(), rec ? &rec->ShownVolume() : &none},
-        {f.m_pressureSeries.get(), rec ? &rec->ShownPressure() : &none},
-        {f.m_pressureSeriesRight.get(), rec ? &rec->ShownPressure() : &none}};
+        {f.Plot().Layers().flow, rec ? &rec->ShownFlow() : &none},
+        {f.Plot().Layers().volume, rec ? &rec->ShownVolume() : &none},
+        {f.Plot().Layers().pressure, rec ? &rec->ShownPressure() : &none},
+        {f.Plot().Layers().pressureRight, rec ? &rec->ShownPressure() : &none}};
     for (const auto& [curve, values] : curves) {
       const int n = static_cast<int>(time.size());
       ASSERT_EQ(curve->PointCount(), n) << step;
@@ -214,26 +217,26 @@ TEST_F(CurveLifetimeTest, CurvesFollowEveryChangeOfTheRecordings) {
   Open();
   MainFrame& f = *frame;
   Command(ID_VIEW_PRESSURE);  // flow with pressure on the right: both kinds of curve drawn
-  for (const char* title : {"Erste", "Zweite", "Dritte"}) f.m_recordings.Append(Recording(1, 'b', 0, title, 5000));
-  f.ShowRecording(0);
+  for (const char* title : {"Erste", "Zweite", "Dritte"}) f.Recordings().Append(Recording(1, 'b', 0, title, 5000));
+  f.Plot().ShowRecording(0);
   ExpectCurvesShowTheRecording("shown");
-  f.FilterAction();  // the filter replaces the arrays, and back
-  ASSERT_TRUE(f.m_recordings[0].IsFiltered());
+  f.Plot().ToggleFilter();  // the filter replaces the arrays, and back
+  ASSERT_TRUE(f.Recordings()[0].IsFiltered());
   ExpectCurvesShowTheRecording("filter on");
-  f.FilterAction();
+  f.Plot().ToggleFilter();
   ExpectCurvesShowTheRecording("filter off");
-  f.m_recordings.SetTitle(0, "Umbenannt");
+  f.Recordings().SetTitle(0, "Umbenannt");
   ExpectCurvesShowTheRecording("renamed");
-  f.ShowRecording(2);
-  f.m_recordings.Remove(0);  // the shown recording moves up a row
+  f.Plot().ShowRecording(2);
+  f.Recordings().Remove(0);  // the shown recording moves up a row
   ExpectCurvesShowTheRecording("row before removed");
-  f.m_recordings.Remove(1);  // the shown one itself goes
+  f.Recordings().Remove(1);  // the shown one itself goes
   ExpectCurvesShowTheRecording("shown removed");
   std::vector<Storage> opened;
   opened.push_back(Recording(1, 'b', 0, "Datei", 300));
-  f.m_recordings.Replace(std::move(opened), "/tmp/x.kdl", true);  // as opening a work file or a download
+  f.Recordings().Replace(std::move(opened), "/tmp/x.kdl", true);  // as opening a work file or a download
   ExpectCurvesShowTheRecording("replaced");
-  f.m_recordings.Replace({}, "", true);
+  f.Recordings().Replace({}, "", true);
   ExpectCurvesShowTheRecording("emptied");
 
   // Live reading at 0.1 s, 73 samples a tick, past the sizes at which the recording's arrays
@@ -243,27 +246,27 @@ TEST_F(CurveLifetimeTest, CurvesFollowEveryChangeOfTheRecordings) {
   p.rateWord = 0xFE67;
   logger = std::make_shared<sim::SimLogger>(0x0403, p);
   slot = bus->Plug(logger);
-  f.m_recordings.Append(Recording(1, 'b', 0, "Davor", 200));
+  f.Recordings().Append(Recording(1, 'b', 0, "Davor", 200));
   Command(ID_LIVE_START);
   ASSERT_TRUE(f.IsLive());
   const float* firstBuffer = nullptr;
   int moves = 0;
   for (int t = 1; t <= 1150; ++t) {
     logger->AdvanceMs(7300);
-    wxTimerEvent tick(f.m_liveTimer);
+    wxTimerEvent tick(f.Device().LiveTimer());
     f.GetEventHandler()->ProcessEvent(tick);
-    const float* buffer = f.m_recordings.back().GetTime().data();
+    const float* buffer = f.Recordings().back().GetTime().data();
     moves += firstBuffer && buffer != firstBuffer;
     firstBuffer = buffer;
-    if (t == 700) f.FilterAction();
-    if (t == 900) f.FilterAction();
-    if (t == 1000) f.m_recordings.SetTitle(static_cast<int>(f.m_recordings.size()) - 1, "Live");
-    if (t == 1050) f.ShowRecording(0);  // another recording on show; the next tick shows the live one again
+    if (t == 700) f.Plot().ToggleFilter();
+    if (t == 900) f.Plot().ToggleFilter();
+    if (t == 1000) f.Recordings().SetTitle(static_cast<int>(f.Recordings().size()) - 1, "Live");
+    if (t == 1050) f.Plot().ShowRecording(0);  // another recording on show; the next tick shows the live one again
     ExpectCurvesShowTheRecording("live tick " + std::to_string(t), false);
   }
   EXPECT_GE(moves, 3);  // the arrays did move under the curves
-  ASSERT_GT(f.m_recordings.back().GetSampleCount(), 80000);
-  f.m_plot->SnapshotBitmap();  // the image export reads the same curves (checked by a sanitizer build)
+  ASSERT_GT(f.Recordings().back().GetSampleCount(), 80000);
+  f.Plot().PlotWindow()->SnapshotBitmap();  // the image export reads the same curves (checked by a sanitizer build)
   Command(ID_LIVE_STOP);
   ExpectCurvesShowTheRecording("stopped");
   EXPECT_TRUE(guitest::LogCapture::Get().Errors().empty());

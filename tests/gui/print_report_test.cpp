@@ -137,8 +137,8 @@ const Sheet SHEETS[] = {{"A4", 595, 842, 210, 297, ReportPaper::A4},
 class ReportPrintTest : public MainFrameTest {
  protected:
   void ShowReportRecording() {
-    frame->m_recordings.Append(ReportRecording());
-    frame->ShowRecording(0);
+    frame->Recordings().Append(ReportRecording());
+    frame->Plot().ShowRecording(0);
     guitest::Pump();
   }
   // The PDF report of the recording for `paper`, as vrx-cli and the picture dialog write it:

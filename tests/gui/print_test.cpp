@@ -203,20 +203,20 @@ class PrintFrameTest : public MainFrameTest {
     guitest::Capture(frame);  // the whole window laid out and painted at its new size
     ShowRamp();
     // Fitted to the new size, so no scroll bar takes a share of the window.
-    frame->m_plot->SetClientSize(640, 480);
+    frame->Plot().PlotWindow()->SetClientSize(640, 480);
     guitest::Pump();
-    frame->m_plot->Fit();
-    frame->m_plot->SetClientSize(640, 480);
+    frame->Plot().PlotWindow()->Fit();
+    frame->Plot().PlotWindow()->SetClientSize(640, 480);
     guitest::Pump();
-    ASSERT_EQ(frame->m_plot->GetClientSize(), wxSize(640, 480));
-    guitest::Capture(frame->m_plot);  // the last paint is done
+    ASSERT_EQ(frame->Plot().PlotWindow()->GetClientSize(), wxSize(640, 480));
+    guitest::Capture(frame->Plot().PlotWindow());  // the last paint is done
     // On a busy machine a scroll bar or a late size event may still repaint: wait until two
     // pictures in a row agree (after the view update the image command itself makes).
-    frame->m_plot->UpdateView();
+    frame->Plot().PlotWindow()->UpdateView();
     guitest::PumpUntil([&] {
-      const wxImage a = frame->m_plot->SnapshotBitmap().ConvertToImage();
+      const wxImage a = frame->Plot().PlotWindow()->SnapshotBitmap().ConvertToImage();
       guitest::Pump();
-      const wxImage b = frame->m_plot->SnapshotBitmap().ConvertToImage();
+      const wxImage b = frame->Plot().PlotWindow()->SnapshotBitmap().ConvertToImage();
       return a.GetSize() == b.GetSize() &&
              std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
     });
@@ -225,8 +225,8 @@ class PrintFrameTest : public MainFrameTest {
     Storage rec("12.03.2024 08:00:00", 1000, 1, false);
     rec.SetTitle("Messung");
     for (int i = 0; i < 60; ++i) rec.AppendSample(static_cast<float>(i), 10.0f + i * 0.5f, 2.0f, static_cast<float>(i));
-    frame->m_recordings.Append(rec);
-    frame->ShowRecording(0);
+    frame->Recordings().Append(rec);
+    frame->Plot().ShowRecording(0);
     guitest::Pump();
   }
 };
@@ -239,7 +239,7 @@ TEST_F(PrintFrameTest, PrintingWhileMeasuringDrawsTheCrossHairThroughTheMeasured
   guitest::Capture(frame);
   ShowRamp();
   guitest::Capture(frame);
-  mpWindow* plot = frame->m_plot;
+  mpWindow* plot = frame->Plot().PlotWindow();
   plot->SetFlowMeasuring(true);
   const int W = plot->GetPlotWidth();
   const int column = W / 2 + 100;
@@ -251,7 +251,7 @@ TEST_F(PrintFrameTest, PrintingWhileMeasuringDrawsTheCrossHairThroughTheMeasured
   guitest::Pump();
   const int nearest = std::clamp(static_cast<int>(std::lround(t)), 0, 59);
   const wxString value = wxString::Format("%.1f", 10.0 + nearest * 0.5);
-  EXPECT_EQ(frame->m_flowLcd->GetText(), value);
+  EXPECT_EQ(frame->Device().FlowDisplay()->GetText(), value);
 
   // The click measured; the printout draws what it measured and measures nothing itself.
   int measured = 0;
@@ -264,8 +264,8 @@ TEST_F(PrintFrameTest, PrintingWhileMeasuringDrawsTheCrossHairThroughTheMeasured
   const wxImage page = PrintToBitmap(printout, w, h, 300);
   guitest::SavePng(wxBitmap(page), "printout.png");
   EXPECT_EQ(measured, 0);
-  EXPECT_EQ(frame->m_flowLcd->GetText(), value);
-  EXPECT_EQ(frame->m_recordings[0].GetFlowMeasurement(), std::string(value.utf8_str()));
+  EXPECT_EQ(frame->Device().FlowDisplay()->GetText(), value);
+  EXPECT_EQ(frame->Recordings()[0].GetFlowMeasurement(), std::string(value.utf8_str()));
 
   // The cross-hair's vertical line stands on the measured point, scaled onto the page inside
   // its margins, and spans the plot area between the axes.
@@ -409,8 +409,8 @@ TEST_F(PrintFrameTest, PreviewThatCannotBeBuiltIsReported) {
     bool IsOk() const override { return false; }
   };
   wxString message, caption;
-  wxTEST_DIALOG(frame->ShowPrintPreview(new Broken(new MyPrintout(*frame->m_plot, "Erste ( r)"),
-                                                   new MyPrintout(*frame->m_plot, "Zweite ( r)"))),
+  wxTEST_DIALOG(frame->ShowPrintPreview(new Broken(new MyPrintout(*frame->Plot().PlotWindow(), "Erste ( r)"),
+                                                   new MyPrintout(*frame->Plot().PlotWindow(), "Zweite ( r)"))),
                 rectest::MessageAnswer(wxID_OK, &message, &caption));
   EXPECT_EQ(message, PrinterFailed());
   EXPECT_EQ(caption, "Vorschau");
@@ -463,7 +463,7 @@ TEST_F(PrintFrameTest, ImageIsTheWindowsPixels) {
     // The window as it shows once the closed file dialog has left the screen.
     wxImage shown;
     const auto same = [&] {
-      shown = frame->m_plot->SnapshotBitmap().ConvertToImage();
+      shown = frame->Plot().PlotWindow()->SnapshotBitmap().ConvertToImage();
       return saved.GetSize() == shown.GetSize() &&
              std::equal(saved.GetData(), saved.GetData() + 640 * 480 * 3, shown.GetData());
     };
@@ -486,7 +486,7 @@ TEST_F(PrintFrameTest, ImageIsTheWindowsPixels) {
 TEST_F(PrintFrameTest, VectorPicturesShowTheWindowsPlot) {
   SettleOnAPlotOf640By480();
   ASSERT_FALSE(HasFatalFailure());
-  const wxImage shown = frame->m_plot->SnapshotBitmap().ConvertToImage();
+  const wxImage shown = frame->Plot().PlotWindow()->SnapshotBitmap().ConvertToImage();
   struct Case {
     const char *chosen, *written, *magic, *render;
     int filter;

@@ -41,7 +41,7 @@ class RecordingFlowsTest : public MainFrameTest {
 
   void Prepare(Start start) {
     Open();
-    frame->m_statusTimer.Stop();
+    frame->Device().StatusTimer().Stop();
     logger->LoadRecordings({LoggerRecording({2026, 3, 9, 8, 5, 30}, 100), LoggerRecording({2026, 3, 10, 14, 0, 0}, 10),
                             LoggerRecording({2026, 12, 1, 9, 7, 5}, 30)});
     file = dir / "vier.kdl";
@@ -53,16 +53,16 @@ class RecordingFlowsTest : public MainFrameTest {
       case Start::File:
       case Start::Edited:
         ASSERT_TRUE(frame->ReadWorkFile(wxString::FromUTF8(file.string())));
-        if (start == Start::Edited) frame->m_recordings.SetTitle(1, "B2");
+        if (start == Start::Edited) frame->Recordings().SetTitle(1, "B2");
         break;
       case Start::Live:
         Command(ID_LIVE_START);
         LiveTick();
         Command(ID_LIVE_STOP);
-        ASSERT_GT(frame->m_recordings[0].GetSampleCount(), 0);
+        ASSERT_GT(frame->Recordings()[0].GetSampleCount(), 0);
         break;
       case Start::One:
-        frame->m_recordings.Replace({MakeRecord("A", "1/01/2026 8:00:00", 20)}, "", false);
+        frame->Recordings().Replace({MakeRecord("A", "1/01/2026 8:00:00", 20)}, "", false);
         break;
       case Start::Empty:
         break;
@@ -74,7 +74,7 @@ class RecordingFlowsTest : public MainFrameTest {
   // Three seconds of live reading arrive.
   void LiveTick() {
     logger->AdvanceMs(3000);
-    wxTimerEvent tick(frame->m_liveTimer);
+    wxTimerEvent tick(frame->Device().LiveTimer());
     frame->GetEventHandler()->ProcessEvent(tick);
   }
 
@@ -107,7 +107,7 @@ class RecordingFlowsTest : public MainFrameTest {
   // Downloads with the drop question answered No, and cancels in the progress window.
   void DownloadCancelled() {
     CancelProgress filter;
-    frame->m_progressDelayMs = 0;  // a download this short would end before the window shows
+    frame->SetProgressDelayMs(0);  // a download this short would end before the window shows
     wxEvtHandler::AddFilter(&filter);
     wxTEST_DIALOG(Command(ID_DOWNLOAD), wxExpectModal<wxMessageDialog>(wxID_NO));
     wxEvtHandler::RemoveFilter(&filter);
@@ -125,19 +125,19 @@ class RecordingFlowsTest : public MainFrameTest {
 
   std::vector<std::string> Titles() const {
     std::vector<std::string> out;
-    for (const Storage& r : frame->m_recordings) out.push_back(r.GetTitle());
+    for (const Storage& r : frame->Recordings()) out.push_back(r.GetTitle());
     return out;
   }
 
   // Every view of the set tells of the same recording.
   void ExpectOneRecordingEverywhere() {
-    wxDataViewListCtrl* list = frame->m_recordList;
-    const int shown = frame->m_recordings.Shown();
+    wxDataViewListCtrl* list = frame->List().ListCtrl();
+    const int shown = frame->Recordings().Shown();
     const bool any = shown >= 0;
-    ASSERT_EQ(list->GetItemCount(), static_cast<int>(frame->m_recordings.size()));
+    ASSERT_EQ(list->GetItemCount(), static_cast<int>(frame->Recordings().size()));
     // Rows of the same count are written over in place: every cell must follow its recording.
     for (int r = 0; r < list->GetItemCount(); ++r) {
-      const Storage& rec = frame->m_recordings[static_cast<size_t>(r)];
+      const Storage& rec = frame->Recordings()[static_cast<size_t>(r)];
       const std::string texts[] = {rec.GetTitle(), ListDateText(rec.GetDateTime()), ListTimeText(rec.GetDateTime()),
                                    DurationText(rec), VolumeText(rec)};
       for (int c = 0; c < 5; ++c) EXPECT_EQ(Cell(list, r, c), wxString::FromUTF8(texts[c])) << "row " << r;
@@ -147,16 +147,16 @@ class RecordingFlowsTest : public MainFrameTest {
     if (any) {
       EXPECT_EQ(FocusedRow(list), shown);
     }
-    EXPECT_EQ(frame->m_titleButton->IsEnabled(), any);
-    EXPECT_EQ(frame->m_infoButton->IsEnabled(), any);
-    EXPECT_EQ(frame->m_removeButton->IsEnabled(), any && !frame->IsLive());
+    EXPECT_EQ(frame->List().TitleButton()->IsEnabled(), any);
+    EXPECT_EQ(frame->List().InfoButton()->IsEnabled(), any);
+    EXPECT_EQ(frame->List().RemoveButton()->IsEnabled(), any && !frame->IsLive());
     const wxString plotTitle =
-        any ? wxString::FromUTF8(frame->m_recordings[static_cast<size_t>(shown)].GetTitle() + " " +
-                                 frame->m_recordings[static_cast<size_t>(shown)].GetDateTime())
+        any ? wxString::FromUTF8(frame->Recordings()[static_cast<size_t>(shown)].GetTitle() + " " +
+                                 frame->Recordings()[static_cast<size_t>(shown)].GetDateTime())
             : wxString();
-    EXPECT_EQ(frame->m_flowSeries->GetName(), plotTitle);
-    EXPECT_EQ(frame->m_flowSeries->PointCount(),
-              any ? static_cast<size_t>(frame->m_recordings[static_cast<size_t>(shown)].GetSampleCount()) : 0u);
+    EXPECT_EQ(frame->Plot().Layers().flow->GetName(), plotTitle);
+    EXPECT_EQ(frame->Plot().Layers().flow->PointCount(),
+              any ? static_cast<size_t>(frame->Recordings()[static_cast<size_t>(shown)].GetSampleCount()) : 0u);
   }
 };
 
@@ -205,7 +205,7 @@ TEST_F(RecordingFlowsTest, Table) {
        kEdited, 0, "vier.kdl *", false},
       {"edits, download cancelled", Start::Edited,
        [](T& t) {
-         t.frame->m_recordings.Show(2);
+         t.frame->Recordings().Show(2);
          t.DownloadCancelled();
        },
        kEdited, 2, "vier.kdl *", false},
@@ -218,7 +218,7 @@ TEST_F(RecordingFlowsTest, Table) {
          t.Command(ID_LIVE_START);
          for (int tick = 0; tick < 2; ++tick) {
            t.LiveTick();
-           EXPECT_GT(t.frame->m_recordings[4].GetSampleCount(), 0);
+           EXPECT_GT(t.frame->Recordings()[4].GetSampleCount(), 0);
            t.ExpectOneRecordingEverywhere();
          }
          t.Command(ID_LIVE_STOP);
@@ -248,7 +248,7 @@ TEST_F(RecordingFlowsTest, Table) {
       {"remove a middle one",
        Start::File,
        [](T& t) {
-         ClickRow(t.frame->m_recordList, 2);
+         ClickRow(t.frame->List().ListCtrl(), 2);
          t.Command(ID_REMOVE_RECORDING);
        },
        {"A", "B", "D"},
@@ -258,7 +258,7 @@ TEST_F(RecordingFlowsTest, Table) {
       {"remove the last",
        Start::File,
        [](T& t) {
-         ClickRow(t.frame->m_recordList, 3);
+         ClickRow(t.frame->List().ListCtrl(), 3);
          t.Command(ID_REMOVE_RECORDING);
        },
        {"A", "B", "C"},
@@ -270,7 +270,7 @@ TEST_F(RecordingFlowsTest, Table) {
       {"remove the last, then rename",
        Start::File,
        [](T& t) {
-         ClickRow(t.frame->m_recordList, 3);
+         ClickRow(t.frame->List().ListCtrl(), 3);
          t.Command(ID_REMOVE_RECORDING);
          wxTEST_DIALOG(t.Command(ID_CHANGE_TITLE), TextAnswer("Neu", wxID_OK));
        },
@@ -301,11 +301,11 @@ TEST_F(RecordingFlowsTest, Table) {
     } else {
       ASSERT_TRUE(frame);
       EXPECT_EQ(Titles(), f.titles);
-      EXPECT_EQ(frame->m_recordings.Shown(), f.shown);
+      EXPECT_EQ(frame->Recordings().Shown(), f.shown);
       EXPECT_EQ(frame->GetTitle(), f.windowTitle);
       ExpectOneRecordingEverywhere();
       // "Speichern" after a download asks for a name: the file it came from stays as it was.
-      if (frame->m_recordings.WorkFilePath().empty()) {
+      if (frame->Recordings().WorkFilePath().empty()) {
         wxTEST_DIALOG(Command(ID_SAVE), FileAnswer("", wxID_CANCEL));
         EXPECT_EQ(Bytes() != fileBytes, f.fileChanged);
       }
@@ -314,7 +314,7 @@ TEST_F(RecordingFlowsTest, Table) {
       EXPECT_TRUE(std::filesystem::exists(dir / "neu.kdl"));
     }
     if (frame) {
-      frame->m_recordings.MarkSaved();
+      frame->Recordings().MarkSaved();
       frame->Destroy();
       guitest::Pump();
     }

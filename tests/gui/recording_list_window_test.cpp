@@ -23,23 +23,23 @@ class RecordingListTest : public MainFrameTest {
  protected:
   void OpenWithThree() {
     Open();
-    frame->m_recordings.Replace({MakeRecord("A", "1/01/2026 8:00:00", 20), MakeRecord("B", "2/01/2026 9:00:00", 30),
+    frame->Recordings().Replace({MakeRecord("A", "1/01/2026 8:00:00", 20), MakeRecord("B", "2/01/2026 9:00:00", 30),
                            MakeRecord("C", "3/01/2026 10:00:00", 40)}, "", false);
-    frame->RefreshRecordingList();
+    frame->List().Refresh();
   }
 
   bool CommandsEnabled() const {
-    return frame->m_removeButton->IsEnabled() && frame->m_titleButton->IsEnabled() &&
-           frame->m_infoButton->IsEnabled() && frame->GetMenuBar()->IsEnabled(ID_EXPORT_CSV);
+    return frame->List().RemoveButton()->IsEnabled() && frame->List().TitleButton()->IsEnabled() &&
+           frame->List().InfoButton()->IsEnabled() && frame->GetMenuBar()->IsEnabled(ID_EXPORT_CSV);
   }
   bool CommandsDisabled() const {
-    return !frame->m_removeButton->IsEnabled() && !frame->m_titleButton->IsEnabled() &&
-           !frame->m_infoButton->IsEnabled() && !frame->GetMenuBar()->IsEnabled(ID_EXPORT_CSV);
+    return !frame->List().RemoveButton()->IsEnabled() && !frame->List().TitleButton()->IsEnabled() &&
+           !frame->List().InfoButton()->IsEnabled() && !frame->GetMenuBar()->IsEnabled(ID_EXPORT_CSV);
   }
 
   std::vector<std::string> Titles() const {
     std::vector<std::string> out;
-    for (const Storage& r : frame->m_recordings) out.push_back(r.GetTitle());
+    for (const Storage& r : frame->Recordings()) out.push_back(r.GetTitle());
     return out;
   }
 };
@@ -48,7 +48,7 @@ class RecordingListTest : public MainFrameTest {
 
 TEST_F(RecordingListTest, ColumnsAndRowTexts) {
   Open("1\n98\n0\n0\n");  // litres at start-up
-  wxDataViewListCtrl* list = frame->m_recordList;
+  wxDataViewListCtrl* list = frame->List().ListCtrl();
   const wxFont font = list->GetFont();
   EXPECT_EQ(font.GetPointSize(), 9);
   EXPECT_EQ(font.GetWeight(), wxFONTWEIGHT_BOLD);
@@ -73,10 +73,10 @@ TEST_F(RecordingListTest, ColumnsAndRowTexts) {
       {Timed("1/01/2026 0:00:00", 3, 1000, 12.9f), "1/01/2026", "0:00:00", "00:03", "12.9"},
       {Timed("1/01/2026 0:00:00", 0, 1000), "1/01/2026", "0:00:00", "00:00", "0.0"},
   };
-  frame->m_recordings.Replace({}, "", false);
-  for (const Case& c : cases) frame->m_recordings.Append(c.rec);
-  frame->m_recordings[1].SetTitle("Küche 50%, Rohr");
-  frame->RefreshRecordingList();
+  frame->Recordings().Replace({}, "", false);
+  for (const Case& c : cases) frame->Recordings().Append(c.rec);
+  frame->Recordings()[1].SetTitle("Küche 50%, Rohr");
+  frame->List().Refresh();
   ASSERT_EQ(list->GetItemCount(), 6);
   for (int r = 0; r < 6; ++r) {
     SCOPED_TRACE(r);
@@ -88,77 +88,78 @@ TEST_F(RecordingListTest, ColumnsAndRowTexts) {
   EXPECT_EQ(Cell(list, 1, 0), wxString::FromUTF8("Küche 50%, Rohr"));
 
   // Rebuilt from the set, not added to.
-  while (frame->m_recordings.size() > 2) frame->m_recordings.Remove(2);
-  frame->RefreshRecordingList();
+  while (frame->Recordings().size() > 2) frame->Recordings().Remove(2);
+  frame->List().Refresh();
   EXPECT_EQ(list->GetItemCount(), 2);
 }
 
 TEST_F(RecordingListTest, SelectionShowsTheRecordingUnfilteredAndEnablesCommands) {
   OpenWithThree();
-  wxDataViewListCtrl* list = frame->m_recordList;
+  wxDataViewListCtrl* list = frame->List().ListCtrl();
   EXPECT_EQ(list->GetColumn(4)->GetTitle(), "Volumen (G)");  // gallons in the settings file
   // A new set shows its newest recording, highlighted, with its commands.
-  EXPECT_EQ(frame->m_recordings.Shown(), 0);
+  EXPECT_EQ(frame->Recordings().Shown(), 0);
   EXPECT_TRUE(IsSelected(list, 0));
   EXPECT_TRUE(CommandsEnabled());
 
-  frame->m_recordings[1].ApplyFilter(true, 2);
-  frame->m_filterOn = true;
+  frame->Recordings()[1].ApplyFilter(true, 2);
+  Command(ID_FILTER);  // on, for the recording on show
   ClickRow(list, 1);
-  EXPECT_EQ(frame->m_recordings.Shown(), 1);
-  EXPECT_FALSE(frame->m_recordings[1].IsFiltered());
-  EXPECT_FALSE(frame->m_filterOn);
+  EXPECT_EQ(frame->Recordings().Shown(), 1);
+  EXPECT_FALSE(frame->Recordings()[1].IsFiltered());
+  EXPECT_FALSE(frame->Recordings()[0].IsFiltered());
+  EXPECT_FALSE(frame->Plot().FilterOn());
   EXPECT_TRUE(CommandsEnabled());
 
   // Taking the highlight away (a control-click on it) gives it back to the row on show.
   SetRowSelected(list, 1, false);
   EXPECT_TRUE(guitest::PumpUntil([&] { return IsSelected(list, 1); }));
-  EXPECT_EQ(frame->m_recordings.Shown(), 1);
+  EXPECT_EQ(frame->Recordings().Shown(), 1);
   EXPECT_TRUE(CommandsEnabled());
 
   // One row at a time: selecting another shows it, and only it stays highlighted.
   SetRowSelected(list, 2, true);
   EXPECT_EQ(list->GetSelectedItemsCount(), 1);
-  EXPECT_EQ(frame->m_recordings.Shown(), 2);
+  EXPECT_EQ(frame->Recordings().Shown(), 2);
 
   // During live reading its recording must stay last: selecting does not offer removal.
-  frame->m_recordings.StartLive(MakeRecord("L", "4/01/2026 8:00:00", 0));
+  frame->Recordings().StartLive(MakeRecord("L", "4/01/2026 8:00:00", 0));
   ClickRow(list, 1);
-  EXPECT_FALSE(frame->m_removeButton->IsEnabled());
-  EXPECT_TRUE(frame->m_titleButton->IsEnabled());
+  EXPECT_FALSE(frame->List().RemoveButton()->IsEnabled());
+  EXPECT_TRUE(frame->List().TitleButton()->IsEnabled());
   Command(ID_REMOVE_RECORDING);
   EXPECT_EQ(Titles(), (std::vector<std::string>{"A", "B", "C", "L"}));
-  frame->m_recordings.StopLive();
+  frame->Recordings().StopLive();
 }
 
 TEST_F(RecordingListTest, TitleEditing) {
   OpenWithThree();
-  wxDataViewListCtrl* list = frame->m_recordList;
+  wxDataViewListCtrl* list = frame->List().ListCtrl();
   ClickRow(list, 1);
-  frame->m_recordings.MarkSaved();
+  frame->Recordings().MarkSaved();
 
   TextAnswer::Seen seen;
   wxTEST_DIALOG(Command(ID_CHANGE_TITLE), TextAnswer(wxString::FromUTF8("Küche"), wxID_OK, &seen));
   EXPECT_EQ(seen.caption, wxString::FromUTF8("Titel ändern"));
   EXPECT_EQ(seen.prompt, "B");
   EXPECT_EQ(seen.initial, "B");
-  EXPECT_EQ(frame->m_recordings[1].GetTitle(), "Küche");
+  EXPECT_EQ(frame->Recordings()[1].GetTitle(), "Küche");
   EXPECT_EQ(Cell(list, 1, 0), wxString::FromUTF8("Küche"));
-  EXPECT_FALSE(frame->m_recordings.IsSaved());
-  EXPECT_EQ(frame->m_recordings.Shown(), 1);
+  EXPECT_FALSE(frame->Recordings().IsSaved());
+  EXPECT_EQ(frame->Recordings().Shown(), 1);
   EXPECT_TRUE(IsSelected(list, 1));
   EXPECT_EQ(FocusedRow(list), 1);
   EXPECT_EQ(list->GetSelectedItemsCount(), 1);
 
   // An empty title becomes "-"; the activated row (double click, Enter) edits the title too.
   wxTEST_DIALOG(ActivateRow(list, 1), TextAnswer("", wxID_OK));
-  EXPECT_EQ(frame->m_recordings[1].GetTitle(), "-");
+  EXPECT_EQ(frame->Recordings()[1].GetTitle(), "-");
 
   // Cancel changes nothing but the row stays chosen.
-  frame->m_recordings.MarkSaved();
+  frame->Recordings().MarkSaved();
   wxTEST_DIALOG(Command(ID_CHANGE_TITLE), TextAnswer("egal", wxID_CANCEL));
-  EXPECT_EQ(frame->m_recordings[1].GetTitle(), "-");
-  EXPECT_TRUE(frame->m_recordings.IsSaved());
+  EXPECT_EQ(frame->Recordings()[1].GetTitle(), "-");
+  EXPECT_TRUE(frame->Recordings().IsSaved());
   EXPECT_TRUE(IsSelected(list, 1));
   EXPECT_EQ(FocusedRow(list), 1);
 
@@ -170,29 +171,29 @@ TEST_F(RecordingListTest, TitleEditing) {
                 TextAnswer(wxString(wxUniChar('x'), 198), wxID_OK, &again));
   EXPECT_TRUE(message.Contains("198")) << message;
   EXPECT_EQ(again.initial, tooLong);
-  EXPECT_EQ(frame->m_recordings[1].GetTitle(), std::string(198, 'x'));
+  EXPECT_EQ(frame->Recordings()[1].GetTitle(), std::string(198, 'x'));
 }
 
 TEST_F(RecordingListTest, InfoEditing) {
   OpenWithThree();
-  frame->m_recordings[2].SetInfo("alt");
-  ClickRow(frame->m_recordList, 2);
-  frame->m_recordings.MarkSaved();
+  frame->Recordings()[2].SetInfo("alt");
+  ClickRow(frame->List().ListCtrl(), 2);
+  frame->Recordings().MarkSaved();
 
   TextAnswer::Seen seen;
   wxTEST_DIALOG(Command(ID_EDIT_INFO), TextAnswer("Hauptleitung", wxID_OK, &seen));
   EXPECT_EQ(seen.caption, "Weitere Informationen ..");
   EXPECT_EQ(seen.prompt, "alt");
   EXPECT_EQ(seen.initial, "alt");
-  EXPECT_EQ(frame->m_recordings[2].GetInfo(), "Hauptleitung");
-  EXPECT_FALSE(frame->m_recordings.IsSaved());
+  EXPECT_EQ(frame->Recordings()[2].GetInfo(), "Hauptleitung");
+  EXPECT_FALSE(frame->Recordings().IsSaved());
 
   // An empty entry keeps the information, yet counts as a change.
-  frame->m_recordings.MarkSaved();
+  frame->Recordings().MarkSaved();
   wxTEST_DIALOG(Command(ID_EDIT_INFO), TextAnswer("", wxID_OK));
-  EXPECT_EQ(frame->m_recordings[2].GetInfo(), "Hauptleitung");
-  EXPECT_FALSE(frame->m_recordings.IsSaved());
-  EXPECT_TRUE(IsSelected(frame->m_recordList, 2));
+  EXPECT_EQ(frame->Recordings()[2].GetInfo(), "Hauptleitung");
+  EXPECT_FALSE(frame->Recordings().IsSaved());
+  EXPECT_TRUE(IsSelected(frame->List().ListCtrl(), 2));
 }
 
 TEST_F(RecordingListTest, RemovalShowsTheNeighbour) {
@@ -209,29 +210,29 @@ TEST_F(RecordingListTest, RemovalShowsTheNeighbour) {
   OpenWithThree();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.removed);
-    frame->m_recordings.Replace({MakeRecord("A", "1/01/2026 8:00:00", 20), MakeRecord("B", "2/01/2026 9:00:00", 30),
+    frame->Recordings().Replace({MakeRecord("A", "1/01/2026 8:00:00", 20), MakeRecord("B", "2/01/2026 9:00:00", 30),
                                  MakeRecord("C", "3/01/2026 10:00:00", 40)},
                                 "", false);
-    ClickRow(frame->m_recordList, c.removed);
-    frame->m_recordings.MarkSaved();
+    ClickRow(frame->List().ListCtrl(), c.removed);
+    frame->Recordings().MarkSaved();
     Command(ID_REMOVE_RECORDING);
-    wxDataViewListCtrl* list = frame->m_recordList;
+    wxDataViewListCtrl* list = frame->List().ListCtrl();
     EXPECT_EQ(Titles(), c.titles);
     EXPECT_EQ(Column(list, 0).size(), c.titles.size());
-    EXPECT_FALSE(frame->m_recordings.IsSaved());
+    EXPECT_FALSE(frame->Recordings().IsSaved());
     EXPECT_EQ(list->GetSelectedItemsCount(), 1);
     EXPECT_TRUE(IsSelected(list, c.shownAfter));
     EXPECT_EQ(FocusedRow(list), c.shownAfter);
-    EXPECT_EQ(frame->m_recordings.Shown(), c.shownAfter);
+    EXPECT_EQ(frame->Recordings().Shown(), c.shownAfter);
     EXPECT_TRUE(CommandsEnabled());
   }
 
   // The only record: the list ends empty, nothing is shown, the commands are off.
-  frame->m_recordings.Replace({MakeRecord("A", "1/01/2026 8:00:00", 20)}, "", false);
+  frame->Recordings().Replace({MakeRecord("A", "1/01/2026 8:00:00", 20)}, "", false);
   Command(ID_REMOVE_RECORDING);
-  EXPECT_TRUE(frame->m_recordings.empty());
-  EXPECT_EQ(frame->m_recordList->GetItemCount(), 0);
-  EXPECT_EQ(frame->m_recordings.Shown(), -1);
+  EXPECT_TRUE(frame->Recordings().empty());
+  EXPECT_EQ(frame->List().ListCtrl()->GetItemCount(), 0);
+  EXPECT_EQ(frame->Recordings().Shown(), -1);
   EXPECT_TRUE(CommandsDisabled());
 }
 
@@ -249,22 +250,22 @@ TEST_F(RecordingListTest, CtrlZTakesBackARemovalAndARename) {
   ASSERT_TRUE(accel);
   EXPECT_EQ(accel->ToString(), "Ctrl+Z");
 
-  ClickRow(frame->m_recordList, 1);
+  ClickRow(frame->List().ListCtrl(), 1);
   wxTEST_DIALOG(Command(ID_CHANGE_TITLE), TextAnswer("Keller", wxID_OK));
-  frame->m_recordings.MarkSaved();
-  const std::vector<float> flowB = frame->m_recordings[1].GetFlow();
+  frame->Recordings().MarkSaved();
+  const std::vector<float> flowB = frame->Recordings()[1].GetFlow();
   Command(ID_REMOVE_RECORDING);
   ASSERT_EQ(Titles(), (std::vector<std::string>{"A", "C"}));
   EXPECT_TRUE(bar->IsEnabled(wxID_UNDO));
 
   wxUIActionSimulator keys;
   keys.Char('z', wxMOD_CONTROL);
-  ASSERT_TRUE(guitest::PumpUntil([&] { return frame->m_recordings.size() == 3; }));
+  ASSERT_TRUE(guitest::PumpUntil([&] { return frame->Recordings().size() == 3; }));
   EXPECT_EQ(Titles(), (std::vector<std::string>{"A", "Keller", "C"}));
-  EXPECT_EQ(frame->m_recordings[1].GetFlow(), flowB);
-  EXPECT_EQ(frame->m_recordings.Shown(), 1);
-  EXPECT_TRUE(IsSelected(frame->m_recordList, 1));
-  EXPECT_TRUE(frame->m_recordings.IsSaved());  // as it was saved
+  EXPECT_EQ(frame->Recordings()[1].GetFlow(), flowB);
+  EXPECT_EQ(frame->Recordings().Shown(), 1);
+  EXPECT_TRUE(IsSelected(frame->List().ListCtrl(), 1));
+  EXPECT_TRUE(frame->Recordings().IsSaved());  // as it was saved
 
   Command(wxID_UNDO, wxEVT_MENU);
   EXPECT_EQ(Titles(), (std::vector<std::string>{"A", "B", "C"}));
@@ -275,8 +276,8 @@ TEST_F(RecordingListTest, RowOnShowIsScrolledIntoView) {
   Open();
   std::vector<Storage> many;
   for (int i = 0; i < 60; ++i) many.push_back(MakeRecord("R" + std::to_string(i), "1/01/2026 8:00:00", 5));
-  frame->m_recordings.Replace(std::move(many), "", false);
-  wxDataViewListCtrl* list = frame->m_recordList;
+  frame->Recordings().Replace(std::move(many), "", false);
+  wxDataViewListCtrl* list = frame->List().ListCtrl();
   const auto visible = [&](int row) {
     GtkTreePath *first = nullptr, *last = nullptr;
     if (!gtk_tree_view_get_visible_range(TreeOf(list), &first, &last)) return false;
@@ -287,12 +288,12 @@ TEST_F(RecordingListTest, RowOnShowIsScrolledIntoView) {
   };
   for (int row : {59, 0, 30}) {
     SCOPED_TRACE(row);
-    frame->m_recordings.Show(row);
+    frame->Recordings().Show(row);
     EXPECT_TRUE(guitest::PumpUntil([&] { return visible(row); }));
     EXPECT_TRUE(IsSelected(list, row));
   }
   // Emptied while a scroll may still be pending.
-  frame->m_recordings.Replace({}, "", false);
+  frame->Recordings().Replace({}, "", false);
   guitest::Pump();
   EXPECT_EQ(list->GetItemCount(), 0);
 }
@@ -304,7 +305,7 @@ TEST_F(RecordingListTest, MouseClicksOnRows) {
   guitest::PumpUntil([&] { return frame->GetSize() == wxSize(1200, 800); });
   Activate();
   guitest::Pump(10);
-  wxDataViewListCtrl* list = frame->m_recordList;
+  wxDataViewListCtrl* list = frame->List().ListCtrl();
   wxUIActionSimulator sim;
   // The list settles where the resized window put it before the pointer aims at it.
   wxRect placed;
@@ -325,22 +326,22 @@ TEST_F(RecordingListTest, MouseClicksOnRows) {
   };
 
   // A click the X server took before the window was ready is given again.
-  for (int attempt = 0; attempt < 5 && frame->m_recordings.Shown() != 2; ++attempt) {
+  for (int attempt = 0; attempt < 5 && frame->Recordings().Shown() != 2; ++attempt) {
     moveTo(2);
     sim.MouseClick();
-    guitest::PumpUntil([&] { return frame->m_recordings.Shown() == 2 && FocusedRow(list) == 2; }, 10000);
+    guitest::PumpUntil([&] { return frame->Recordings().Shown() == 2 && FocusedRow(list) == 2; }, 10000);
   }
-  EXPECT_EQ(frame->m_recordings.Shown(), 2);
+  EXPECT_EQ(frame->Recordings().Shown(), 2);
   EXPECT_EQ(FocusedRow(list), 2);
   EXPECT_EQ(list->GetSelectedItemsCount(), 1);
   EXPECT_TRUE(CommandsEnabled());
 
   // The arrow keys move the highlight, and the recording on show with it.
   sim.Char(WXK_UP);
-  EXPECT_TRUE(guitest::PumpUntil([&] { return frame->m_recordings.Shown() == 1; }));
+  EXPECT_TRUE(guitest::PumpUntil([&] { return frame->Recordings().Shown() == 1; }));
   EXPECT_EQ(FocusedRow(list), 1);
   sim.Char(WXK_DOWN);
-  EXPECT_TRUE(guitest::PumpUntil([&] { return frame->m_recordings.Shown() == 2; }));
+  EXPECT_TRUE(guitest::PumpUntil([&] { return frame->Recordings().Shown() == 2; }));
   EXPECT_EQ(list->GetSelectedItemsCount(), 1);
   EXPECT_TRUE(IsSelected(list, 2));
 
@@ -349,7 +350,7 @@ TEST_F(RecordingListTest, MouseClicksOnRows) {
   sim.KeyDown(WXK_CONTROL);
   sim.MouseClick();
   sim.KeyUp(WXK_CONTROL);
-  EXPECT_TRUE(guitest::PumpUntil([&] { return frame->m_recordings.Shown() == 0; }));
+  EXPECT_TRUE(guitest::PumpUntil([&] { return frame->Recordings().Shown() == 0; }));
   EXPECT_EQ(list->GetSelectedItemsCount(), 1);
   EXPECT_TRUE(IsSelected(list, 0));
 
@@ -365,19 +366,19 @@ TEST_F(RecordingListTest, MouseClicksOnRows) {
   EXPECT_TRUE(guitest::PumpUntil([&] { return changes > 0; }));
   EXPECT_TRUE(guitest::PumpUntil([&] { return IsSelected(list, 0); }));
   EXPECT_EQ(list->GetSelectedItemsCount(), 1);
-  EXPECT_EQ(frame->m_recordings.Shown(), 0);
+  EXPECT_EQ(frame->Recordings().Shown(), 0);
   EXPECT_TRUE(CommandsEnabled());
 
   // A double click edits the title of the clicked row.
   moveTo(1);
   sim.MouseClick();
-  guitest::PumpUntil([&] { return frame->m_recordings.Shown() == 1 && list->GetSelectedItemsCount() == 1; });
-  EXPECT_EQ(frame->m_recordings.Shown(), 1);
+  guitest::PumpUntil([&] { return frame->Recordings().Shown() == 1 && list->GetSelectedItemsCount() == 1; });
+  EXPECT_EQ(frame->Recordings().Shown(), 1);
   wxTEST_DIALOG(
       {
         sim.MouseDblClick();
         guitest::Pump(10);
       },
       TextAnswer("Doppelklick", wxID_OK));
-  EXPECT_EQ(frame->m_recordings[1].GetTitle(), "Doppelklick");
+  EXPECT_EQ(frame->Recordings()[1].GetTitle(), "Doppelklick");
 }

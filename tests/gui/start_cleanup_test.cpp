@@ -34,8 +34,8 @@ TEST_F(MainFrameTest, InterruptedSavesGoAtStart) {
   }
 
   Open();
-  ASSERT_TRUE(frame->m_interruptedSavesRemoved.valid());
-  EXPECT_EQ(frame->m_interruptedSavesRemoved.get(), 3);
+  ASSERT_TRUE(frame->InterruptedSavesRemoved().valid());
+  EXPECT_EQ(frame->InterruptedSavesRemoved().get(), 3);
   for (const std::filesystem::path& folder : {dir, last, work}) {
     SCOPED_TRACE(folder.string());
     EXPECT_FALSE(std::filesystem::exists(folder / (".vrx-" + gone + "-a1B2c3")));

@@ -107,28 +107,25 @@ class StylesMeasureTest : public MainFrameTest {
  protected:
   void OpenWithRecording() {
     Open();
-    frame->m_recordings.Append(Recording());
-    frame->ShowRecording(0);
-    guitest::Capture(frame->m_plot);
+    frame->Recordings().Append(Recording());
+    frame->Plot().ShowRecording(0);
+    guitest::Capture(frame->Plot().PlotWindow());
   }
 
   std::vector<mpLayer*> Curves() const {
-    return {frame->m_flowSeries.get(), frame->m_volumeSeries.get(), frame->m_pressureSeries.get(),
-            frame->m_pressureSeriesRight.get()};
+    return {frame->Plot().Layers().flow, frame->Plot().Layers().volume, frame->Plot().Layers().pressure,
+            frame->Plot().Layers().pressureRight};
   }
 
   void SetView(bool flow, bool volume, bool pressure) {
-    frame->m_showFlow = flow;
-    frame->m_showVolume = volume;
-    frame->m_showPressure = pressure;
-    frame->RebuildPlotLayers();
-    frame->m_plot->Fit();
-    guitest::Capture(frame->m_plot);
+    frame->Plot().ShowViews(flow, volume, pressure);
+    frame->Plot().PlotWindow()->Fit();
+    guitest::Capture(frame->Plot().PlotWindow());
   }
 
   // The plot column where time t is drawn now.
   int ColumnOf(double t) const {
-    const mpWindow* p = frame->m_plot;
+    const mpWindow* p = frame->Plot().PlotWindow();
     return static_cast<int>(std::lround((t - p->GetCentreX()) * p->GetPxPerUnitX())) + p->GetPlotWidth() / 2;
   }
 
@@ -138,25 +135,25 @@ class StylesMeasureTest : public MainFrameTest {
     down.m_x = column;
     down.m_y = 40;
     down.SetLeftDown(true);
-    down.SetEventObject(frame->m_plot);
-    frame->m_plot->GetEventHandler()->ProcessEvent(down);
+    down.SetEventObject(frame->Plot().PlotWindow());
+    frame->Plot().PlotWindow()->GetEventHandler()->ProcessEvent(down);
     wxMouseEvent up(wxEVT_LEFT_UP);
     up.m_x = column;
     up.m_y = 40;
-    up.SetEventObject(frame->m_plot);
-    frame->m_plot->GetEventHandler()->ProcessEvent(up);
-    guitest::Capture(frame->m_plot);
+    up.SetEventObject(frame->Plot().PlotWindow());
+    frame->Plot().PlotWindow()->GetEventHandler()->ProcessEvent(up);
+    guitest::Capture(frame->Plot().PlotWindow());
   }
 
   void ResetReadouts(bool markers = false) {
     if (markers)
       for (mpLayer* curve : Curves()) curve->SetHasMarker(false);
-    frame->m_flowLcd->SetText("0");
-    frame->m_pressureLcd->SetText("0.0");
-    frame->m_clockLcd->ShowElapsed(0);
-    for (size_t i = 0; i < frame->m_recordings.size(); ++i) {
-      frame->m_recordings[i].SetFlowMeasurement("-");
-      frame->m_recordings[i].SetPressureMeasurement("-");
+    frame->Device().FlowDisplay()->SetText("0");
+    frame->Device().PressureDisplay()->SetText("0.0");
+    frame->Device().ClockDisplay()->ShowElapsed(0);
+    for (size_t i = 0; i < frame->Recordings().size(); ++i) {
+      frame->Recordings()[i].SetFlowMeasurement("-");
+      frame->Recordings()[i].SetPressureMeasurement("-");
     }
   }
 };
@@ -169,9 +166,9 @@ TEST_F(StylesMeasureTest, ColourCommandsGiveFiveWidePensAndCancelKeepsThem) {
     wxColour colour;
   };
   const Case cases[] = {
-      {ID_COLOUR_FLOW, {frame->m_flowSeries.get()}, wxColour(255, 0, 0)},
-      {ID_COLOUR_VOLUME, {frame->m_volumeSeries.get()}, wxColour(0, 128, 0)},
-      {ID_COLOUR_PRESSURE, {frame->m_pressureSeries.get(), frame->m_pressureSeriesRight.get()}, wxColour(10, 20, 30)},
+      {ID_COLOUR_FLOW, {frame->Plot().Layers().flow}, wxColour(255, 0, 0)},
+      {ID_COLOUR_VOLUME, {frame->Plot().Layers().volume}, wxColour(0, 128, 0)},
+      {ID_COLOUR_PRESSURE, {frame->Plot().Layers().pressure, frame->Plot().Layers().pressureRight}, wxColour(10, 20, 30)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -187,7 +184,6 @@ TEST_F(StylesMeasureTest, ColourCommandsGiveFiveWidePensAndCancelKeepsThem) {
 
     // Confirmed: the named curves get the colour at width 5, solid; the others stay.
     wxTEST_DIALOG(Command(c.id, wxEVT_MENU), ColourAnswer(c.colour));
-    EXPECT_EQ(frame->m_chosenColour, c.colour);
     i = 0;
     for (mpLayer* l : Curves()) {
       const bool named = std::find(c.changed.begin(), c.changed.end(), l) != c.changed.end();
@@ -202,8 +198,8 @@ TEST_F(StylesMeasureTest, ColourCommandsGiveFiveWidePensAndCancelKeepsThem) {
     }
   }
   // Colour changes leave the widths the points toggle applies alone.
-  EXPECT_EQ(frame->m_lineWidth, 2);
-  EXPECT_EQ(frame->m_pointWidth, 6);
+  EXPECT_EQ(frame->Plot().LineWidth(), 2);
+  EXPECT_EQ(frame->Plot().PointWidth(), 6);
 }
 
 TEST_F(StylesMeasureTest, WidthCommandsOpenOnTheCurrentWidthAndKeepTheColour) {
@@ -213,27 +209,27 @@ TEST_F(StylesMeasureTest, WidthCommandsOpenOnTheCurrentWidthAndKeepTheColour) {
   int preselected = 0;
   wxTEST_DIALOG(Command(ID_WIDTH_FLOW, wxEVT_MENU), WidthAnswer(3, PEN_DIALOG_CLOSE, &preselected));
   EXPECT_EQ(preselected, 5);
-  EXPECT_EQ(frame->m_flowSeries->GetPen().GetWidth(), 5);  // "Schließen" changes nothing
-  EXPECT_EQ(frame->m_lineWidth, 2);
+  EXPECT_EQ(frame->Plot().Layers().flow->GetPen().GetWidth(), 5);  // "Schließen" changes nothing
+  EXPECT_EQ(frame->Plot().LineWidth(), 2);
 
   wxTEST_DIALOG(Command(ID_WIDTH_FLOW, wxEVT_MENU), WidthAnswer(3));
-  EXPECT_EQ(frame->m_flowSeries->GetPen().GetWidth(), 3);
-  EXPECT_EQ(frame->m_flowSeries->GetPen().GetColour(), wxColour(255, 0, 0));
-  EXPECT_EQ(frame->m_lineWidth, 3);
+  EXPECT_EQ(frame->Plot().Layers().flow->GetPen().GetWidth(), 3);
+  EXPECT_EQ(frame->Plot().Layers().flow->GetPen().GetColour(), wxColour(255, 0, 0));
+  EXPECT_EQ(frame->Plot().LineWidth(), 3);
 
   wxTEST_DIALOG(Command(ID_WIDTH_VOLUME, wxEVT_MENU), WidthAnswer(7, PEN_DIALOG_OK, &preselected));
   EXPECT_EQ(preselected, 2);
-  EXPECT_EQ(frame->m_volumeSeries->GetPen().GetWidth(), 7);
-  EXPECT_EQ(frame->m_volumeSeries->GetPen().GetColour(), wxColour(0, 0, 255));
-  EXPECT_EQ(frame->m_lineWidth, 7);
+  EXPECT_EQ(frame->Plot().Layers().volume->GetPen().GetWidth(), 7);
+  EXPECT_EQ(frame->Plot().Layers().volume->GetPen().GetColour(), wxColour(0, 0, 255));
+  EXPECT_EQ(frame->Plot().LineWidth(), 7);
 
   // Pressure: both pressure curves, not remembered.
   wxTEST_DIALOG(Command(ID_WIDTH_PRESSURE, wxEVT_MENU), WidthAnswer(1));
-  EXPECT_EQ(frame->m_pressureSeries->GetPen().GetWidth(), 1);
-  EXPECT_EQ(frame->m_pressureSeriesRight->GetPen().GetWidth(), 1);
-  EXPECT_EQ(frame->m_pressureSeriesRight->GetPen().GetColour(), wxColour(255, 0, 0));
-  EXPECT_EQ(frame->m_lineWidth, 7);
-  EXPECT_EQ(frame->m_pointWidth, 6);
+  EXPECT_EQ(frame->Plot().Layers().pressure->GetPen().GetWidth(), 1);
+  EXPECT_EQ(frame->Plot().Layers().pressureRight->GetPen().GetWidth(), 1);
+  EXPECT_EQ(frame->Plot().Layers().pressureRight->GetPen().GetColour(), wxColour(255, 0, 0));
+  EXPECT_EQ(frame->Plot().LineWidth(), 7);
+  EXPECT_EQ(frame->Plot().PointWidth(), 6);
 }
 
 TEST_F(StylesMeasureTest, PointsToggleAppliesTheRememberedWidths) {
@@ -253,18 +249,18 @@ TEST_F(StylesMeasureTest, PointsToggleAppliesTheRememberedWidths) {
   };
 
   Command(ID_POINTS);
-  EXPECT_TRUE(frame->m_pointsMode);
-  EXPECT_TRUE(ShowsOn(frame->m_pointsButton, PicturePoints));
+  EXPECT_TRUE(frame->Plot().PointsOn());
+  EXPECT_TRUE(ShowsOn(ButtonOf(frame, ID_POINTS), PicturePoints));
   expectCurves(6, false);
 
   // A width chosen while points are drawn is the point width.
   wxTEST_DIALOG(Command(ID_WIDTH_VOLUME, wxEVT_MENU), WidthAnswer(3));
-  EXPECT_EQ(frame->m_pointWidth, 3);
-  EXPECT_EQ(frame->m_lineWidth, 4);
+  EXPECT_EQ(frame->Plot().PointWidth(), 3);
+  EXPECT_EQ(frame->Plot().LineWidth(), 4);
 
   Command(ID_POINTS);
-  EXPECT_FALSE(frame->m_pointsMode);
-  EXPECT_TRUE(ShowsOff(frame->m_pointsButton, PicturePoints));
+  EXPECT_FALSE(frame->Plot().PointsOn());
+  EXPECT_TRUE(ShowsOff(ButtonOf(frame, ID_POINTS), PicturePoints));
   expectCurves(4, true);
   Command(ID_POINTS);
   expectCurves(3, false);
@@ -298,25 +294,25 @@ TEST_F(StylesMeasureTest, MeasuringInEachViewShowsAndStoresTheValue) {
     SCOPED_TRACE(c.name);
     SetView(c.flow, c.volume, c.pressure);
     const bool flowMode = c.mode == ID_MEASURE_FLOW;
-    if (frame->m_measureFlowOn != flowMode) Command(ID_MEASURE_FLOW);
-    if (frame->m_measurePressureOn != !flowMode) Command(ID_MEASURE_PRESSURE);
+    if (frame->Plot().MeasuringFlow() != flowMode) Command(ID_MEASURE_FLOW);
+    if (frame->Plot().MeasuringPressure() != !flowMode) Command(ID_MEASURE_PRESSURE);
     ResetReadouts(true);
     ClickAt(ColumnOf(130.0));
-    EXPECT_EQ(frame->m_flowLcd->GetText(), c.flowLcd);
-    EXPECT_EQ(frame->m_pressureLcd->GetText(), c.pressureLcd);
-    EXPECT_EQ(frame->m_clockLcd->GetText(), c.clock);
-    EXPECT_EQ(frame->m_recordings[0].GetFlowMeasurement(), c.flowStored);
-    EXPECT_EQ(frame->m_recordings[0].GetPressureMeasurement(), c.pressureStored);
+    EXPECT_EQ(frame->Device().FlowDisplay()->GetText(), c.flowLcd);
+    EXPECT_EQ(frame->Device().PressureDisplay()->GetText(), c.pressureLcd);
+    EXPECT_EQ(frame->Device().ClockDisplay()->GetText(), c.clock);
+    EXPECT_EQ(frame->Recordings()[0].GetFlowMeasurement(), c.flowStored);
+    EXPECT_EQ(frame->Recordings()[0].GetPressureMeasurement(), c.pressureStored);
   }
 
   // With no recording on show the plot is empty: a click measures and stores nothing.
   SetView(true, false, false);
   Command(ID_MEASURE_FLOW);
-  frame->m_recordings.Show(-1);
+  frame->Recordings().Show(-1);
   ResetReadouts();
   ClickAt(ColumnOf(60.0));
-  EXPECT_EQ(frame->m_flowLcd->GetText(), "0");
-  EXPECT_EQ(frame->m_recordings[0].GetFlowMeasurement(), "-");
+  EXPECT_EQ(frame->Device().FlowDisplay()->GetText(), "0");
+  EXPECT_EQ(frame->Recordings()[0].GetFlowMeasurement(), "-");
 }
 
 TEST_F(StylesMeasureTest, TheMeasuredPointStaysThroughZoomAndAClickTakesANewOne) {
@@ -324,9 +320,9 @@ TEST_F(StylesMeasureTest, TheMeasuredPointStaysThroughZoomAndAClickTakesANewOne)
   Command(ID_MEASURE_FLOW);
   const int column = ColumnOf(200.0);
   ClickAt(column);
-  EXPECT_EQ(frame->m_clockLcd->GetText(), "00:03:20");
-  EXPECT_EQ(frame->m_recordings[0].GetFlowMeasurement(), "19.6");
-  EXPECT_TRUE(frame->m_flowSeries->HasMarker());
+  EXPECT_EQ(frame->Device().ClockDisplay()->GetText(), "00:03:20");
+  EXPECT_EQ(frame->Recordings()[0].GetFlowMeasurement(), "19.6");
+  EXPECT_TRUE(frame->Plot().Layers().flow->HasMarker());
 
   // Zooming in with the wheel keeps the point and its readouts; the marker goes with it.
   wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
@@ -335,59 +331,59 @@ TEST_F(StylesMeasureTest, TheMeasuredPointStaysThroughZoomAndAClickTakesANewOne)
   wheel.m_wheelRotation = 120;
   wheel.m_wheelDelta = 120;
   wheel.SetControlDown(true);
-  for (int i = 0; i < 3; ++i) frame->m_plot->GetEventHandler()->ProcessEvent(wheel);
-  guitest::Capture(frame->m_plot);
-  EXPECT_EQ(frame->m_clockLcd->GetText(), "00:03:20");
-  EXPECT_EQ(frame->m_flowLcd->GetText(), "19.6");
-  EXPECT_EQ(frame->m_flowSeries->GetMarkerX(), 200.0);
+  for (int i = 0; i < 3; ++i) frame->Plot().PlotWindow()->GetEventHandler()->ProcessEvent(wheel);
+  guitest::Capture(frame->Plot().PlotWindow());
+  EXPECT_EQ(frame->Device().ClockDisplay()->GetText(), "00:03:20");
+  EXPECT_EQ(frame->Device().FlowDisplay()->GetText(), "19.6");
+  EXPECT_EQ(frame->Plot().Layers().flow->GetMarkerX(), 200.0);
 
   // A click at the same column now takes the point under it at this zoom.
   ClickAt(column);
-  const mpWindow* p = frame->m_plot;
+  const mpWindow* p = frame->Plot().PlotWindow();
   const double t = (column - p->GetPlotWidth() / 2) / p->GetPxPerUnitX() + p->GetCentreX();
   const int sample = static_cast<int>(std::lround(t / 10.0)) - 1;
   ASSERT_GE(sample, 0);
   ASSERT_LT(sample, 19);
-  EXPECT_EQ(frame->m_clockLcd->GetText(), wxString::Format("00:%02d:%02d", (sample + 1) * 10 / 60, (sample + 1) * 10 % 60));
-  EXPECT_EQ(frame->m_flowLcd->GetText(), wxString::Format("%d.6", sample));  // flow i + 0.6
-  EXPECT_EQ(frame->m_recordings[0].GetFlowMeasurement(), std::string(frame->m_flowLcd->GetText().utf8_str()));
+  EXPECT_EQ(frame->Device().ClockDisplay()->GetText(), wxString::Format("00:%02d:%02d", (sample + 1) * 10 / 60, (sample + 1) * 10 % 60));
+  EXPECT_EQ(frame->Device().FlowDisplay()->GetText(), wxString::Format("%d.6", sample));  // flow i + 0.6
+  EXPECT_EQ(frame->Recordings()[0].GetFlowMeasurement(), std::string(frame->Device().FlowDisplay()->GetText().utf8_str()));
 
   // Measuring off: the marker stays, the readouts no longer change.
   Command(ID_MEASURE_FLOW);
   ResetReadouts();
   ClickAt(ColumnOf(60.0));
-  EXPECT_TRUE(frame->m_flowSeries->HasMarker());
-  EXPECT_EQ(frame->m_flowLcd->GetText(), "0");
+  EXPECT_TRUE(frame->Plot().Layers().flow->HasMarker());
+  EXPECT_EQ(frame->Device().FlowDisplay()->GetText(), "0");
 }
 
 TEST_F(StylesMeasureTest, MeasuringModesExcludeEachOtherWithCursorAndPictures) {
   Open();
-  mpWindow* plot = frame->m_plot;
+  mpWindow* plot = frame->Plot().PlotWindow();
   Command(ID_MEASURE_FLOW);
-  EXPECT_TRUE(frame->m_measureFlowOn);
+  EXPECT_TRUE(frame->Plot().MeasuringFlow());
   EXPECT_TRUE(plot->IsFlowMeasuring());
-  EXPECT_TRUE(ShowsOn(frame->m_measureFlowButton, PictureMeasureFlow));
+  EXPECT_TRUE(ShowsOn(ButtonOf(frame, ID_MEASURE_FLOW), PictureMeasureFlow));
   EXPECT_EQ(CursorOf(plot), GDK_CROSSHAIR);
 
   Command(ID_MEASURE_PRESSURE);
-  EXPECT_FALSE(frame->m_measureFlowOn);
+  EXPECT_FALSE(frame->Plot().MeasuringFlow());
   EXPECT_FALSE(plot->IsFlowMeasuring());
-  EXPECT_TRUE(ShowsOff(frame->m_measureFlowButton, PictureMeasureFlow));
-  EXPECT_TRUE(frame->m_measurePressureOn);
+  EXPECT_TRUE(ShowsOff(ButtonOf(frame, ID_MEASURE_FLOW), PictureMeasureFlow));
+  EXPECT_TRUE(frame->Plot().MeasuringPressure());
   EXPECT_TRUE(plot->IsPressureMeasuring());
-  EXPECT_TRUE(ShowsOn(frame->m_measurePressureButton, PictureMeasurePressure));
+  EXPECT_TRUE(ShowsOn(ButtonOf(frame, ID_MEASURE_PRESSURE), PictureMeasurePressure));
   EXPECT_EQ(CursorOf(plot), GDK_CROSSHAIR);
 
   Command(ID_MEASURE_FLOW);
-  EXPECT_TRUE(frame->m_measureFlowOn);
-  EXPECT_FALSE(frame->m_measurePressureOn);
+  EXPECT_TRUE(frame->Plot().MeasuringFlow());
+  EXPECT_FALSE(frame->Plot().MeasuringPressure());
   EXPECT_FALSE(plot->IsPressureMeasuring());
   EXPECT_EQ(CursorOf(plot), GDK_CROSSHAIR);
 
   Command(ID_MEASURE_FLOW);
-  EXPECT_FALSE(frame->m_measureFlowOn);
-  EXPECT_FALSE(frame->m_measurePressureOn);
-  EXPECT_TRUE(ShowsOff(frame->m_measureFlowButton, PictureMeasureFlow));
+  EXPECT_FALSE(frame->Plot().MeasuringFlow());
+  EXPECT_FALSE(frame->Plot().MeasuringPressure());
+  EXPECT_TRUE(ShowsOff(ButtonOf(frame, ID_MEASURE_FLOW), PictureMeasureFlow));
   EXPECT_NE(CursorOf(plot), GDK_CROSSHAIR);
   // The view's layers are back after every switch.
   EXPECT_EQ(plot->CountLayers(), 4);
@@ -396,30 +392,30 @@ TEST_F(StylesMeasureTest, MeasuringModesExcludeEachOtherWithCursorAndPictures) {
 TEST_F(StylesMeasureTest, GridSwitchesTheAxesBetweenTicksAndGridLines) {
   Open();
   Command(ID_GRID);
-  EXPECT_TRUE(frame->m_showGrid);
-  EXPECT_TRUE(ShowsOn(frame->m_gridButton, PictureGrid));
-  for (mpLayer* axis : {static_cast<mpLayer*>(frame->m_timeAxis.get()), static_cast<mpLayer*>(frame->m_flowAxis.get()),
-                        static_cast<mpLayer*>(frame->m_volumeAxis.get()), static_cast<mpLayer*>(frame->m_pressureAxis.get())})
+  EXPECT_TRUE(frame->Plot().GridOn());
+  EXPECT_TRUE(ShowsOn(ButtonOf(frame, ID_GRID), PictureGrid));
+  for (mpLayer* axis : {static_cast<mpLayer*>(frame->Plot().Layers().time), static_cast<mpLayer*>(frame->Plot().Layers().flowAxis),
+                        static_cast<mpLayer*>(frame->Plot().Layers().volumeAxis), static_cast<mpLayer*>(frame->Plot().Layers().pressureAxis)})
     EXPECT_FALSE(axis->GetTicks());
-  EXPECT_TRUE(frame->m_pressureAxisRight->GetTicks());
-  EXPECT_EQ(frame->m_plot->LayerAt(0), frame->m_timeAxis.get());
+  EXPECT_TRUE(frame->Plot().Layers().pressureAxisRight->GetTicks());
+  EXPECT_EQ(frame->Plot().PlotWindow()->LayerAt(0), frame->Plot().Layers().time);
 
   Command(ID_GRID);
-  EXPECT_FALSE(frame->m_showGrid);
-  EXPECT_TRUE(ShowsOff(frame->m_gridButton, PictureGrid));
-  EXPECT_TRUE(frame->m_timeAxis->GetTicks());
-  EXPECT_TRUE(frame->m_flowAxis->GetTicks());
+  EXPECT_FALSE(frame->Plot().GridOn());
+  EXPECT_TRUE(ShowsOff(ButtonOf(frame, ID_GRID), PictureGrid));
+  EXPECT_TRUE(frame->Plot().Layers().time->GetTicks());
+  EXPECT_TRUE(frame->Plot().Layers().flowAxis->GetTicks());
 }
 
 TEST_F(StylesMeasureTest, ZoomButtonsStepInAndOut) {
   OpenWithRecording();
-  const double fitted = frame->m_plot->GetPxPerUnitX();
+  const double fitted = frame->Plot().PlotWindow()->GetPxPerUnitX();
   Command(ID_ZOOM_IN);
-  const double zoomed = frame->m_plot->GetPxPerUnitX();
+  const double zoomed = frame->Plot().PlotWindow()->GetPxPerUnitX();
   EXPECT_GT(zoomed, fitted);
   Command(ID_ZOOM_OUT);
-  EXPECT_LT(frame->m_plot->GetPxPerUnitX(), zoomed);
-  EXPECT_NEAR(frame->m_plot->GetPxPerUnitX(), fitted, fitted * 1e-9);
+  EXPECT_LT(frame->Plot().PlotWindow()->GetPxPerUnitX(), zoomed);
+  EXPECT_NEAR(frame->Plot().PlotWindow()->GetPxPerUnitX(), fitted, fitted * 1e-9);
 }
 
 // Pictures a user sees while measuring, for looking at by eye; left out of the checks.
@@ -427,17 +423,16 @@ class StylesMeasureScreenshots : public StylesMeasureTest {};
 
 TEST_F(StylesMeasureScreenshots, WhileMeasuring) {
   OpenWithRecording();
-  frame->m_showPressure = true;
-  frame->RebuildPlotLayers();
-  frame->m_plot->Fit();
+  frame->Plot().ShowViews(frame->Plot().ShowsFlow(), frame->Plot().ShowsVolume(), true);
+  frame->Plot().PlotWindow()->Fit();
   Command(ID_MEASURE_FLOW);
   ClickAt(ColumnOf(130.0));
   Command(ID_MEASURE_PRESSURE);
   ClickAt(ColumnOf(90.0));
-  ASSERT_TRUE(guitest::SavePng(guitest::Capture(frame->m_plot), "measure.png"));
+  ASSERT_TRUE(guitest::SavePng(guitest::Capture(frame->Plot().PlotWindow()), "measure.png"));
   ASSERT_TRUE(guitest::SavePng(guitest::Capture(frame), "measure_window.png"));
-  EXPECT_TRUE(frame->m_flowSeries->HasMarker());
-  EXPECT_TRUE(frame->m_pressureSeriesRight->HasMarker());
+  EXPECT_TRUE(frame->Plot().Layers().flow->HasMarker());
+  EXPECT_TRUE(frame->Plot().Layers().pressureRight->HasMarker());
 }
 
 // What a user sees while zooming, panning and measuring a 15-minute recording with pressure
@@ -451,8 +446,8 @@ TEST_F(StylesMeasureScreenshots, ZoomPanAndMeasuring) {
     const float tap = i > 120 && i < 700 ? 18.0f + 4.0f * std::sin(i / 40.0f) : 0.0f;
     rec.AppendSample(static_cast<float>(i + 1), tap, 3.2f - 0.05f * tap + 0.05f * std::sin(i / 7.0f), 0.0f);
   }
-  frame->m_recordings.Append(rec);
-  frame->ShowRecording(0);
+  frame->Recordings().Append(rec);
+  frame->Plot().ShowRecording(0);
   Command(ID_VIEW_PRESSURE);
   frame->SetSize(1200, 800);
   frame->Layout();
@@ -466,14 +461,14 @@ TEST_F(StylesMeasureScreenshots, ZoomPanAndMeasuring) {
   down.m_x = 500;
   down.m_y = 200;
   down.SetRightDown(true);
-  frame->m_plot->GetEventHandler()->ProcessEvent(down);
+  frame->Plot().PlotWindow()->GetEventHandler()->ProcessEvent(down);
   wxMouseEvent drag(wxEVT_MOTION);
   drag.m_x = 250;
   drag.m_y = 260;
   drag.SetRightDown(true);
-  frame->m_plot->GetEventHandler()->ProcessEvent(drag);
+  frame->Plot().PlotWindow()->GetEventHandler()->ProcessEvent(drag);
   guitest::SavePng(guitest::Capture(frame), "shot_pan.png");
-  const int W = frame->m_plot->GetPlotWidth();
+  const int W = frame->Plot().PlotWindow()->GetPlotWidth();
   Command(ID_MEASURE_FLOW);
   ClickAt(W * 2 / 5);
   Command(ID_MEASURE_PRESSURE);
@@ -481,8 +476,8 @@ TEST_F(StylesMeasureScreenshots, ZoomPanAndMeasuring) {
   guitest::SavePng(guitest::Capture(frame), "shot_measure.png");
   Command(ID_ZOOM_FIT);
   guitest::SavePng(guitest::Capture(frame), "shot_fit_measured.png");
-  EXPECT_TRUE(frame->m_flowSeries->HasMarker());
-  EXPECT_TRUE(frame->m_pressureSeriesRight->HasMarker());
+  EXPECT_TRUE(frame->Plot().Layers().flow->HasMarker());
+  EXPECT_TRUE(frame->Plot().Layers().pressureRight->HasMarker());
 }
 
 }  // namespace

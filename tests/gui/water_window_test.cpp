@@ -52,14 +52,14 @@ class WaterWindowTest : public MainFrameTest {
   void OpenWith(std::vector<Storage> recordings) {
     Open();
     frame->SetClientSize(1000, 700);
-    frame->m_recordings.Replace(std::move(recordings), "", false);
-    frame->m_recordings.Show(0);
+    frame->Recordings().Replace(std::move(recordings), "", false);
+    frame->Recordings().Show(0);
     guitest::Pump();
-    ASSERT_TRUE(guitest::PumpUntil([&] { return frame->m_plot->GetClientSize().x > 300; }));
-    frame->m_plot->Fit();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return frame->Plot().PlotWindow()->GetClientSize().x > 300; }));
+    frame->Plot().PlotWindow()->Fit();
   }
-  WaterViews& Water() { return *frame->m_water; }
-  mpWindow& Plot() { return *frame->m_plot; }
+  WaterViews& Water() { return frame->Water(); }
+  mpWindow& Plot() { return *frame->Plot().PlotWindow(); }
   int Column(double x) {
     return static_cast<int>(std::lround((x - Plot().GetCentreX()) * Plot().GetPxPerUnitX())) +
            Plot().GetClientSize().x / 2;
@@ -86,7 +86,7 @@ TEST_F(WaterWindowTest, SpanPanelFollowsTheCursorsAndShowsTheSummaryWithout) {
 
   ShiftDrag(90, 170);  // over the first event
   ASSERT_TRUE(Water().IsSpanPanelShown());
-  const Storage& rec = frame->m_recordings[0];
+  const Storage& rec = frame->Recordings()[0];
   const auto expectVolume = [&](double volume) {
     const wxString text = FigureText(volume, VOLUME_DECIMALS) + " Liter";
     EXPECT_TRUE(PanelValue().Contains(text)) << text << "\n" << PanelValue();
@@ -179,7 +179,7 @@ TEST_F(WaterWindowTest, ComparedRecordingsShowTogetherWithTheirKey) {
   Plot().SetSpan(290 + 120, 410 + 120);
   EXPECT_TRUE(PanelValue().Contains("Haus"));
   EXPECT_TRUE(PanelValue().Contains("Nachbar"));
-  const water::SpanStats neighbour = water::SpanStatisticsBetween(frame->m_recordings[1], 290, 410);
+  const water::SpanStats neighbour = water::SpanStatisticsBetween(frame->Recordings()[1], 290, 410);
   EXPECT_TRUE(PanelValue().Contains(FigureText(neighbour.volume, VOLUME_DECIMALS) + " Liter")) << PanelValue();
 
   Water().EndComparison();
@@ -191,7 +191,7 @@ TEST_F(WaterWindowTest, LabelsSurviveSaveAndOpenAndAFileWithoutThemIsTheClassicO
   const auto plain = dir / "plain.kdl";
   const auto classic = dir / "classic.kdl";
   ASSERT_TRUE(frame->WriteWorkFile(wxString::FromUTF8(plain.string())));
-  ASSERT_TRUE(::WriteWorkFile(classic.string(), frame->m_recordings.Records()).ok);
+  ASSERT_TRUE(::WriteWorkFile(classic.string(), frame->Recordings().Records()).ok);
   EXPECT_EQ(Bytes(plain), Bytes(classic)) << "nothing new to keep: the file as written before";
 
   // A label typed into the table, as the user types it.
@@ -214,11 +214,11 @@ TEST_F(WaterWindowTest, LabelsSurviveSaveAndOpenAndAFileWithoutThemIsTheClassicO
   wxTEST_DIALOG(Command(ID_SAVE_CLASSIC, wxEVT_MENU), rectest::FileAnswer(wxString::FromUTF8(copy.string())));
   EXPECT_EQ(Bytes(copy), Bytes(classic));
   EXPECT_EQ(frame->WorkFilePath(), wxString::FromUTF8(labelled.string()));
-  frame->m_recordings.Replace({}, "", true);
+  frame->Recordings().Replace({}, "", true);
   EXPECT_TRUE(Water().Notes().events.empty());
 
   ASSERT_TRUE(frame->ReadWorkFile(wxString::FromUTF8(labelled.string())));
-  frame->m_recordings.Show(0);
+  frame->Recordings().Show(0);
   const auto events = Water().ShownEvents();
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[1].label, "Waschmaschine");
@@ -257,7 +257,7 @@ Storage Week() {
 // The dialogs show the library's figures for the recording on show, after the settings kept.
 TEST_F(WaterWindowTest, AnalysisDialogsShowTheFiguresOfTheRecordingOnShow) {
   OpenWith({Week()});
-  const Storage& rec = frame->m_recordings[0];
+  const Storage& rec = frame->Recordings()[0];
   auto* nights = dynamic_cast<NightsDialog*>(Water().OpenNights());
   ASSERT_NE(nights, nullptr);
   const water::NightReport report = water::CheckNights(rec, Water().Notes().settings.nights);
@@ -316,7 +316,7 @@ TEST_F(WaterWindowTest, DISABLED_Screenshots) {
   guitest::SavePng(Plot().SnapshotBitmap(),
                    wxString::FromUTF8((std::filesystem::path(out) / "event-label.png").string()));
   events->Hide();
-  frame->m_recordings.Show(2);
+  frame->Recordings().Show(2);
   guitest::Pump();
   water::AnalysisSettings settings = Water().Notes().settings;
   settings.pressure.lowBar = water::LOW_FOUR_STOREYS_BAR;

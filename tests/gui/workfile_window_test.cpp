@@ -14,8 +14,8 @@ class WorkFileWindowTest : public MainFrameTest {
     gallons.SetFlowUnitLitres(0);
     gallons.SetPressureUnit('p');
     gallons.SetInfo("Schlauch");
-    frame->m_recordings.Replace({MakeRecord("Küche", "1/01/2026 8:00:00", 2), gallons}, "", false);
-    frame->RefreshRecordingList();
+    frame->Recordings().Replace({MakeRecord("Küche", "1/01/2026 8:00:00", 2), gallons}, "", false);
+    frame->List().Refresh();
   }
   wxString PathIn(const std::string& name) const { return wxString::FromUTF8((dir / name).string()); }
 
@@ -27,8 +27,8 @@ class WorkFileWindowTest : public MainFrameTest {
     bool operator==(const Snapshot&) const = default;
   };
   Snapshot Take() const {
-    Snapshot s{{}, frame->m_recordList->GetItemCount(), frame->m_recordings.IsSaved(), frame->WorkFilePath(), frame->GetTitle()};
-    for (const Storage& r : frame->m_recordings) s.titles.push_back(r.GetTitle());
+    Snapshot s{{}, frame->List().ListCtrl()->GetItemCount(), frame->Recordings().IsSaved(), frame->WorkFilePath(), frame->GetTitle()};
+    for (const Storage& r : frame->Recordings()) s.titles.push_back(r.GetTitle());
     return s;
   }
 };
@@ -48,18 +48,18 @@ TEST_F(WorkFileWindowTest, SaveAsSaveAndOpenRoundTrip) {
   EXPECT_TRUE(ReadBytes(file).starts_with("430000\r\n2\r\nK\xFC" "che\r\n1/01/2026 8:00:00\r\n\r\n"));
   EXPECT_EQ(frame->GetTitle(), "arbeit.kdl");  // the file's name as it is on disk
   EXPECT_EQ(frame->WorkFilePath(), PathIn("arbeit.kdl"));
-  EXPECT_TRUE(frame->m_recordings.IsSaved());
+  EXPECT_TRUE(frame->Recordings().IsSaved());
 
   // Plain save goes to the same file without a dialog.
-  frame->m_recordings.SetTitle(0, "Bad");
+  frame->Recordings().SetTitle(0, "Bad");
   EXPECT_EQ(frame->GetTitle(), "arbeit.kdl *");
   Command(ID_SAVE);
   EXPECT_EQ(frame->GetTitle(), "arbeit.kdl");
-  EXPECT_TRUE(frame->m_recordings.IsSaved());
+  EXPECT_TRUE(frame->Recordings().IsSaved());
   EXPECT_TRUE(ReadBytes(file).starts_with("430000\r\n2\r\nBad\r\n"));
 
   // Opened (button "Öffnen"): the file's set replaces the one on screen.
-  frame->m_recordings.Replace({}, "", false);
+  frame->Recordings().Replace({}, "", false);
   g_flowUnitLitres = 1;
   g_pressureUnit = 'b';
   seen = {};
@@ -67,14 +67,14 @@ TEST_F(WorkFileWindowTest, SaveAsSaveAndOpenRoundTrip) {
   EXPECT_EQ(seen.message, wxString::FromUTF8("KDL VRX-Vorgang öffnen"));
   EXPECT_EQ(seen.wildcard, "KDL Dateien (*.kdl)|*.kdl");
   EXPECT_TRUE(seen.style & wxFD_OPEN);
-  ASSERT_EQ(frame->m_recordings.size(), 2u);
-  EXPECT_EQ(frame->m_recordings[0].GetTitle(), "Bad");
-  EXPECT_EQ(frame->m_recordings[1].GetInfo(), "Schlauch");
-  EXPECT_EQ(frame->m_recordings[1].GetSampleCount(), 3);
-  EXPECT_EQ(Column(frame->m_recordList, 0), (std::vector<wxString>{"Bad", "Garten"}));
+  ASSERT_EQ(frame->Recordings().size(), 2u);
+  EXPECT_EQ(frame->Recordings()[0].GetTitle(), "Bad");
+  EXPECT_EQ(frame->Recordings()[1].GetInfo(), "Schlauch");
+  EXPECT_EQ(frame->Recordings()[1].GetSampleCount(), 3);
+  EXPECT_EQ(Column(frame->List().ListCtrl(), 0), (std::vector<wxString>{"Bad", "Garten"}));
   EXPECT_EQ(frame->GetTitle(), "arbeit.kdl");
   EXPECT_EQ(frame->WorkFilePath(), PathIn("arbeit.kdl"));
-  EXPECT_TRUE(frame->m_recordings.IsSaved());
+  EXPECT_TRUE(frame->Recordings().IsSaved());
   // The window's units are now those of the file's last recording.
   EXPECT_EQ(g_flowUnitLitres, 0);
   EXPECT_EQ(g_pressureUnit, 'p');
@@ -95,12 +95,12 @@ TEST_F(WorkFileWindowTest, ExtensionRulesAndOverwriteQuestion) {
 
   // "arbeit" when arbeit.kdl exists: the dialog could not ask, so the window does.
   std::ofstream(dir / "arbeit.kdl") << "fremd";
-  frame->m_recordings.SetInfo(0, "geändert");
+  frame->Recordings().SetInfo(0, "geändert");
   wxString question;
   wxTEST_DIALOG(Command(ID_SAVE_AS, wxEVT_MENU), FileAnswer(PathIn("arbeit")), MessageAnswer(wxID_NO, &question));
   EXPECT_TRUE(question.Contains("arbeit.kdl")) << question;
   EXPECT_EQ(ReadBytes(dir / "arbeit.kdl"), "fremd");
-  EXPECT_FALSE(frame->m_recordings.IsSaved());
+  EXPECT_FALSE(frame->Recordings().IsSaved());
   EXPECT_EQ(frame->WorkFilePath(), PathIn("arbeit.kdl.old"));
 
   wxTEST_DIALOG(Command(ID_SAVE_AS, wxEVT_MENU), FileAnswer(PathIn("arbeit")), wxExpectModal<wxMessageDialog>(wxID_YES));
@@ -112,11 +112,11 @@ TEST_F(WorkFileWindowTest, SaveWithoutFileCancelledWritesNothing) {
   OpenWithTwo();
   for (bool saved : {false, true}) {
     if (saved)
-      frame->m_recordings.MarkSaved();
+      frame->Recordings().MarkSaved();
     else
-      frame->m_recordings.SetInfo(0, "geändert");
+      frame->Recordings().SetInfo(0, "geändert");
     wxTEST_DIALOG(Command(ID_SAVE), FileAnswer("", wxID_CANCEL));
-    EXPECT_EQ(frame->m_recordings.IsSaved(), saved);
+    EXPECT_EQ(frame->Recordings().IsSaved(), saved);
     EXPECT_TRUE(frame->WorkFilePath().empty());
   }
   for (const auto& entry : std::filesystem::directory_iterator(dir))
@@ -125,7 +125,7 @@ TEST_F(WorkFileWindowTest, SaveWithoutFileCancelledWritesNothing) {
 
 TEST_F(WorkFileWindowTest, UnreadableFilesAreRefusedAndChangeNothing) {
   OpenWithTwo();
-  frame->m_recordings.MarkSaved(std::string(PathIn("vorher.kdl").utf8_str()));
+  frame->Recordings().MarkSaved(std::string(PathIn("vorher.kdl").utf8_str()));
   std::ofstream(dir / "kaputt.kdl") << "430000\r\n1\r\nTitel\r\n1/01/2026 8:00:00\r\n\r\n0\r\nabc\r\n";
   std::ofstream(dir / "kurz.kdl") << "430000\r\n2\r\nTitel\r\n1/01/2026 8:00:00\r\n\r\n0\r\n1000\r\n98\r\n1\r\n0\r\n1\r\n";
   struct Case {
@@ -155,19 +155,19 @@ TEST_F(WorkFileWindowTest, UnreadableFilesAreRefusedAndChangeNothing) {
 TEST_F(WorkFileWindowTest, UnwritableFileIsReported) {
   OpenWithTwo();
   wxTEST_DIALOG(Command(ID_SAVE_AS, wxEVT_MENU), FileAnswer(PathIn("gut")));
-  ASSERT_TRUE(frame->m_recordings.IsSaved());
-  frame->m_recordings.SetTitle(0, "Neu");
+  ASSERT_TRUE(frame->Recordings().IsSaved());
+  frame->Recordings().SetTitle(0, "Neu");
 
   guitest::LogCapture::Get().Clear();
   wxTEST_DIALOG(Command(ID_SAVE_AS, wxEVT_MENU), FileAnswer("/proc/vrx-arbeit"));
   const auto errors = guitest::LogCapture::Get().Errors();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_TRUE(errors[0].Contains("/proc/vrx-arbeit.kdl")) << errors[0];
-  EXPECT_FALSE(frame->m_recordings.IsSaved());
+  EXPECT_FALSE(frame->Recordings().IsSaved());
   EXPECT_EQ(frame->WorkFilePath(), PathIn("gut.kdl"));  // plain save still goes to the good file
   EXPECT_EQ(frame->GetTitle(), "gut.kdl *");
 
   Command(ID_SAVE);
-  EXPECT_TRUE(frame->m_recordings.IsSaved());
+  EXPECT_TRUE(frame->Recordings().IsSaved());
   EXPECT_TRUE(ReadBytes(dir / "gut.kdl").starts_with("430000\r\n2\r\nNeu\r\n"));
 }

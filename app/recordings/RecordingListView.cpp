@@ -2,9 +2,10 @@
 #include <wx/button.h>
 #include <wx/dataview.h>
 #include <wx/font.h>
-#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
+#include <wx/toplevel.h>
+#include <wx/wrapsizer.h>
 
 #include <algorithm>
 #include <vector>
@@ -14,12 +15,13 @@
 #endif
 
 #include "app/CommandIds.h"
-#include "app/MainFrame.h"
+#include "app/recordings/RecordingListView.h"
 #include "device/LoggerInfo.h"
 #include "exchange/WorkFile.h"
 #include "i18n/DateText.h"
 #include "i18n/Tr.h"
 #include "recordings/RecordingListText.h"
+#include "recordings/RecordingSet.h"
 
 namespace {
 
@@ -60,8 +62,27 @@ void ScrollIntoView(wxDataViewListCtrl* list, int row) {
 
 }  // namespace
 
-void MainFrame::SetUpRecordingList() {
-  m_recordList->SetFont(wxFont(wxFontInfo(9).Family(wxFONTFAMILY_SWISS).Bold()));
+RecordingListView::RecordingListView(wxWindow* parent, RecordingSet& recordings, std::function<void(int)> choosing)
+    : m_recordings(recordings), m_choosing(std::move(choosing)) {
+  // A native list (a tree view on GTK), so screen readers read its rows and cells; one row
+  // highlighted: the recording on show.
+  m_list = new wxDataViewListCtrl(parent, ID_RECORDING_LIST, wxDefaultPosition, wxDefaultSize, wxDV_SINGLE);
+  SetUpColumns();
+  m_removeButton = new wxButton(parent, ID_REMOVE_RECORDING, Tr("Löschen"));
+  m_removeButton->SetToolTip(Tr("Remove data record from work"));
+  m_titleButton = new wxButton(parent, ID_CHANGE_TITLE, Tr("Namen ändern"));
+  m_titleButton->SetToolTip(Tr("Add or change data record title"));
+  m_infoButton = new wxButton(parent, ID_EDIT_INFO, Tr("Extra-Informationen"));
+  m_infoButton->SetToolTip(Tr("Add additional info graph"));
+  // The buttons wrap onto a second line when the column is narrow, rather than being cut off.
+  m_buttonRow = new wxWrapSizer(wxHORIZONTAL);
+  for (wxButton* b : {m_removeButton, m_titleButton, m_infoButton}) m_buttonRow->Add(b, 0, wxALL, 2);
+  // The list gives way on a small screen (it scrolls).
+  m_list->SetMinSize(wxSize(200, 80));
+}
+
+void RecordingListView::SetUpColumns() {
+  m_list->SetFont(wxFont(wxFontInfo(9).Family(wxFONTFAMILY_SWISS).Bold()));
   // Chosen once from the unit known at start-up.
   const wxString headings[] = {Tr("Titel"), Tr("Datum"), Tr("Zeit"), Tr("Dauer"),
                                Tr(VolumeColumnHeading(g_flowUnitLitres))};
@@ -69,19 +90,31 @@ void MainFrame::SetUpRecordingList() {
   // "11:59:59 PM"); the texts as written keep the columns as they always were.
   const auto fit = [&](const std::string& text) {
     if (!i18n::CurrentDateStyle().Active()) return 80;
-    return std::max(80, m_recordList->GetTextExtent(FromModel(text)).x + 16);
+    return std::max(80, m_list->GetTextExtent(FromModel(text)).x + 16);
   };
   const int widths[] = {80, fit(ListDateText("31/12/2026 23:59:59")), fit(ListTimeText("31/12/2026 23:59:59")), 80,
                         150};
   for (int c = 0; c < 5; ++c)
-    m_recordList->AppendTextColumn(headings[c], wxDATAVIEW_CELL_INERT, widths[c], wxALIGN_LEFT,
-                                   wxDATAVIEW_COL_RESIZABLE);
+    m_list->AppendTextColumn(headings[c], wxDATAVIEW_CELL_INERT, widths[c], wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE);
 }
 
-void MainFrame::RefreshRecordingList() {
-  m_syncingList = true;  // changing rows raises no selection the user made
+void RecordingListView::Follow(unsigned changes) {
+  using C = RecordingSet::Change;
+  if (changes & (C::ROWS | C::TEXTS | C::SAMPLES | C::LIVE))
+    Refresh();  // also highlights the row on show
+  else if (changes & C::SHOWN)
+    SyncSelection();
+  const bool shown = m_recordings.Shown() >= 0;
+  // While live reading runs, its recording must stay the last one: no removing then.
+  m_removeButton->Enable(shown && !m_recordings.IsLive());
+  m_titleButton->Enable(shown);
+  m_infoButton->Enable(shown);
+}
+
+void RecordingListView::Refresh() {
+  m_syncing = true;  // changing rows raises no selection the user made
   const unsigned rows = static_cast<unsigned>(m_recordings.size());
-  if (static_cast<unsigned>(m_recordList->GetItemCount()) == rows) {
+  if (static_cast<unsigned>(m_list->GetItemCount()) == rows) {
     // Same rows (a live tick, a new title): only changed cells are written, so the rows a
     // screen reader is on and the keyboard cursor stay where they are. The row is reported
     // changed as a whole: wx's per-cell notice only repaints, and the accessibility bus kept
@@ -90,87 +123,64 @@ void MainFrame::RefreshRecordingList() {
       const std::vector<wxString> texts = RowTexts(m_recordings[r]);
       bool changed = false;
       for (unsigned c = 0; c < texts.size(); ++c)
-        if (m_recordList->GetTextValue(r, c) != texts[c]) {
-          m_recordList->GetStore()->SetValueByRow(wxVariant(texts[c]), r, c);
+        if (m_list->GetTextValue(r, c) != texts[c]) {
+          m_list->GetStore()->SetValueByRow(wxVariant(texts[c]), r, c);
           changed = true;
         }
-      if (changed) m_recordList->GetStore()->RowChanged(r);
+      if (changed) m_list->GetStore()->RowChanged(r);
     }
   } else {
-    m_recordList->DeleteAllItems();
+    m_list->DeleteAllItems();
     for (unsigned r = 0; r < rows; ++r) {
       wxVector<wxVariant> values;
       for (const wxString& text : RowTexts(m_recordings[r])) values.push_back(wxVariant(text));
-      m_recordList->AppendItem(values);
+      m_list->AppendItem(values);
     }
   }
-  m_syncingList = false;
-  SyncListSelection();
+  m_syncing = false;
+  SyncSelection();
 }
 
-void MainFrame::SyncListSelection() {
+void RecordingListView::SyncSelection() {
   const int shown = m_recordings.Shown();
-  m_syncingList = true;
-  if (shown >= 0 && shown < m_recordList->GetItemCount()) {
-    const wxDataViewItem item = m_recordList->RowToItem(shown);
+  m_syncing = true;
+  if (shown >= 0 && shown < m_list->GetItemCount()) {
+    const wxDataViewItem item = m_list->RowToItem(shown);
     // Single selection: selecting the row replaces any other highlight and moves the keyboard
     // cursor there too.
-    m_recordList->Select(item);
-    ScrollIntoView(m_recordList, shown);
+    m_list->Select(item);
+    ScrollIntoView(m_list, shown);
   } else {
-    m_recordList->UnselectAll();
+    m_list->UnselectAll();
   }
-  m_syncingList = false;
-  EnableRecordingCommands(shown >= 0);
+  m_syncing = false;
 }
 
-void MainFrame::EnableRecordingCommands(bool enable) {
-  // While live reading runs, its recording must stay the last one: no removing then.
-  m_removeButton->Enable(enable && !IsLive());
-  m_titleButton->Enable(enable);
-  m_infoButton->Enable(enable);
-  if (wxMenuBar* bar = GetMenuBar()) {
-    for (int id : {ID_EXPORT_CSV, ID_PRINT_REPORT, ID_SAVE_REPORT, ID_SAVE_CLASSIC}) bar->Enable(id, enable);
-    bar->Enable(wxID_UNDO, m_recordings.CanUndo() && !IsLive());
-  }
-}
-
-void MainFrame::OnListItemSelected(wxDataViewEvent&) {
-  if (m_syncingList) return;
-  const int i = m_recordList->GetSelectedRow();
+void RecordingListView::OnSelectionChanged() {
+  if (m_syncing) return;
+  const int i = m_list->GetSelectedRow();
   if (i == wxNOT_FOUND) {
-    OnListItemDeselected();
+    OnDeselected();
     return;
   }
   if (i >= static_cast<int>(m_recordings.size())) return;
   if (i != m_recordings.Shown()) {
-    // A recording chosen in the list is shown unfiltered. The one left is never seen smoothed
-    // again (choosing it again shows it unfiltered), so its smoothed copies go now.
-    if (const int left = m_recordings.Shown(); left >= 0)
-      m_recordings[static_cast<size_t>(left)].ApplyFilter(false, m_filterHalfWidth);
-    m_recordings[static_cast<size_t>(i)].ApplyFilter(false, m_filterHalfWidth);
-    m_filterOn = false;
-    ShowFilterState();
+    if (m_choosing) m_choosing(i);
     m_recordings.Show(i);
   }
-  EnableRecordingCommands(true);
 }
 
 // The list never shows a row highlighted other than the one on show: a click beside the rows
 // that takes the highlight away gives it back.
-void MainFrame::OnListItemDeselected() {
-  CallAfter([this] { SyncListSelection(); });
+void RecordingListView::OnDeselected() {
+  m_list->CallAfter([this] { SyncSelection(); });
 }
 
-void MainFrame::OnListItemActivated(wxDataViewEvent&) { OnChangeTitle(); }
-
-void MainFrame::OnChangeTitle(wxCommandEvent&) { OnChangeTitle(); }
-
-bool MainFrame::AskRecordingText(const wxString& caption, const wxString& current, bool title,
-                                 wxString& entered) {
+bool RecordingListView::AskText(const wxString& caption, const wxString& current, bool title, wxString& entered) {
+  wxWindow* window = wxGetTopLevelParent(m_list);
   wxString value = current;
   for (;;) {
-    wxTextEntryDialog dialog(this, current, caption, value, wxOK | wxCANCEL | wxCENTRE);
+    wxTextEntryDialog dialog(window, current, caption, value, wxOK | wxCANCEL | wxCENTRE);
     if (dialog.ShowModal() != wxID_OK) return false;
     value = dialog.GetValue();
     if (WorkFileTextFits(ToModel(value), title)) {
@@ -182,40 +192,40 @@ bool MainFrame::AskRecordingText(const wxString& caption, const wxString& curren
     wxMessageBox(
         wxString::Format(Tr("%s ist zu lang für eine Arbeitsdatei (höchstens %d Zeichen). Bitte kürzen Sie den Text."),
                          what, static_cast<int>(WORK_FILE_MAX_TEXT)),
-        Tr("Message"), wxOK | wxICON_INFORMATION, this);
+        Tr("Message"), wxOK | wxICON_INFORMATION, window);
   }
 }
 
-void MainFrame::OnChangeTitle() {
+void RecordingListView::ChangeTitle() {
   const int i = m_recordings.Shown();
   if (i < 0) return;
   wxString entered;
-  if (AskRecordingText(Tr("Titel ändern"), FromModel(m_recordings[static_cast<size_t>(i)].GetTitle()), true, entered))
+  if (AskText(Tr("Titel ändern"), FromModel(m_recordings[static_cast<size_t>(i)].GetTitle()), true, entered))
     // The work file cannot hold an empty title.
     m_recordings.SetTitle(i, entered.empty() ? std::string("-") : ToModel(entered));
-  m_recordList->SetFocus();
-  SyncListSelection();
+  m_list->SetFocus();
+  SyncSelection();
 }
 
-void MainFrame::OnEditInfo(wxCommandEvent&) {
+void RecordingListView::EditInfo() {
   const int i = m_recordings.Shown();
   if (i < 0) return;
   wxString entered;
-  if (AskRecordingText(Tr("Weitere Informationen .."), FromModel(m_recordings[static_cast<size_t>(i)].GetInfo()), false,
-                       entered))
+  if (AskText(Tr("Weitere Informationen .."), FromModel(m_recordings[static_cast<size_t>(i)].GetInfo()), false,
+              entered))
     m_recordings.SetInfo(i, entered.empty() ? m_recordings[static_cast<size_t>(i)].GetInfo() : ToModel(entered));
-  m_recordList->SetFocus();
-  SyncListSelection();
+  m_list->SetFocus();
+  SyncSelection();
 }
 
-void MainFrame::OnRemoveRecording(wxCommandEvent&) {
-  if (IsLive()) return;  // the live recording stays last; its rows do not move under it
+void RecordingListView::RemoveShown() {
+  if (m_recordings.IsLive()) return;  // the live recording stays last; its rows do not move under it
   m_recordings.Remove(m_recordings.Shown());
-  m_recordList->SetFocus();
+  m_list->SetFocus();
 }
 
 // Takes back the last removal or title or information change ("Rückgängig", Ctrl+Z).
-void MainFrame::OnUndo(wxCommandEvent&) {
-  if (IsLive()) return;  // rows do not move under the live recording
-  if (m_recordings.Undo()) m_recordList->SetFocus();
+void RecordingListView::Undo() {
+  if (m_recordings.IsLive()) return;  // rows do not move under the live recording
+  if (m_recordings.Undo()) m_list->SetFocus();
 }

@@ -116,7 +116,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
   BuildControls();
   InstallDropTargets();
   m_baseTitle = title;
-  m_recordings.SetListener([this](unsigned changes) { OnRecordingsChanged(changes); });
+  m_recordingsFollowed = m_recordings.Subscribe([this](unsigned changes) { OnRecordingsChanged(changes); });
   Initialise();
   wxStatusBar* status = CreateStatusBar(3, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
   status->SetStatusText(wxString::Format("VRX Version %.1f", PROGRAM_VERSION), 0);

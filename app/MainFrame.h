@@ -82,6 +82,7 @@ class MainFrame : public wxFrame {
   std::unique_ptr<mpInfoLegend> m_legend;
   int m_lastMarkedRecording = -1;  // recording whose measuring markers are kept
   bool m_seriesOnlyGrew = false;   // set by a live tick: the shown recording only got samples
+  int32_t m_curvesFilterPoints = 0;  // the filter width the curves were loaded with (0: measured)
   LiveTickParts m_tickParts;       // of the last live tick (live/TickParts.h)
 
   // --- recording list, filter, work files, CSV export, download ---
@@ -202,6 +203,7 @@ class MainFrame : public wxFrame {
   // --- state other parts of the window work with ---
   // The one owner of the recordings, the one on show, the saved flag and the work file.
   RecordingSet m_recordings;
+  RecordingSet::Subscription m_recordingsFollowed;
   wxString WorkFilePath() const { return wxString::FromUTF8(m_recordings.WorkFilePath()); }
 
   std::unique_ptr<LoggerSession> m_logger;  // the one owner of the logger in this program

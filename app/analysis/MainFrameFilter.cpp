@@ -15,8 +15,8 @@ void MainFrame::FilterAction() {
   if (i < 0) return;
   m_filterOn = !m_filterOn;
   ShowFilterState();
-  m_recordings[static_cast<size_t>(i)].ApplyFilter(m_filterOn, m_filterHalfWidth);
-  ShowRecording(i);  // the markers keep their points, the readouts take their new values
+  // The curves follow the set: the markers keep their points, the readouts take their new values.
+  m_recordings.SetFilter(i, m_filterOn, m_filterHalfWidth);
 }
 
 void MainFrame::OnFilterSettings(wxCommandEvent&) {
@@ -25,8 +25,6 @@ void MainFrame::OnFilterSettings(wxCommandEvent&) {
   m_filterHalfWidth = dialog.GetHalfWidth();
   const int i = m_recordings.Shown();
   if (i < 0) return;
-  // Unfiltered first, then the button's action filters again with the new width if it was on.
-  m_recordings[static_cast<size_t>(i)].ApplyFilter(false, m_filterHalfWidth);
-  m_filterOn = !m_filterOn;
-  FilterAction();
+  // A filter that is on smooths again with the new width.
+  m_recordings.SetFilter(i, m_filterOn, m_filterHalfWidth);
 }

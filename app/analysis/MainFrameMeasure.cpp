@@ -117,20 +117,19 @@ void MainFrame::RefreshMeasuredReadouts(int measured) {
   mpCurve* pressureCurve = right ? static_cast<mpCurve*>(right) : m_showPressure ? left : nullptr;
   const auto marked = [](mpCurve* c) { return c && c->HasMarker() ? c : nullptr; };
   const int shown = m_recordings.Shown();
-  Storage* rec = shown >= 0 ? &m_recordings[static_cast<size_t>(shown)] : nullptr;
 
   if (mpCurve* c = marked(flowCurve)) {
     const std::string text =
         MeasuredText(c->GetMarkerValue(), m_showFlow ? FLOW_DECIMALS : VOLUME_DECIMALS, m_flowLcd->GetDigitCount());
     m_flowLcd->SetText(wxString::FromUTF8(text));
-    if (rec && m_showFlow) rec->SetFlowMeasurement(text);
+    if (m_showFlow) m_recordings.SetFlowMeasurement(shown, text);
   } else {
     m_flowLcd->SetText(wxEmptyString);
   }
   if (mpCurve* c = marked(pressureCurve)) {
     const std::string text = MeasuredText(c->GetMarkerValue(), PRESSURE_DECIMALS, m_pressureLcd->GetDigitCount());
     m_pressureLcd->SetText(wxString::FromUTF8(text));
-    if (rec) rec->SetPressureMeasurement(text);
+    m_recordings.SetPressureMeasurement(shown, text);
   } else {
     m_pressureLcd->SetText(wxEmptyString);
   }

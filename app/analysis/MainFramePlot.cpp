@@ -140,6 +140,7 @@ void MainFrame::LoadShownRecording() {
   m_seriesOnlyGrew = false;
   static const std::vector<float> none;
   const Storage* rec = index >= 0 ? &m_recordings[static_cast<size_t>(index)] : nullptr;
+  m_curvesFilterPoints = rec ? rec->FilterPoints() : 0;
   // The curves read the recording's own arrays (a week of live samples is too much to hold
   // twice), with the summaries the recording keeps of them, so that no sample is looked at
   // here (after a live tick, only the new ones, once). Whatever changes the set notifies, and

@@ -79,20 +79,18 @@ void MainFrame::AddLiveSamples(const std::vector<LoggerSample>& samples) {
   }
   m_tickParts.journal = LiveTickParts::ThreadCpuMs() - journalFrom;
   const double decodeFrom = LiveTickParts::ThreadCpuMs();
-  Storage& rec = m_recordings.LiveRecording();
-  for (const LoggerSample& s : samples) rec.AddSample(s.flowRaw, s.pressureRaw);
+  // The set decodes and appends, shows the live recording and tells the list and the curves
+  // (their parts of the tick are counted where they follow the set).
+  m_recordings.AddLiveSamples(samples);
   // Every sample passes through the readouts in turn; only the newest stays visible.
-  if (!samples.empty()) {
-    const Storage::Sample newest = rec.GetLastSample();
+  if (!samples.empty() && IsLive()) {
+    const Storage::Sample newest = m_recordings.back().GetLastSample();
     m_elapsedSeconds = newest.time;
     m_clockLcd->ShowElapsed(newest.time);
     m_flowLcd->SetText(wxString::Format("%.0f", newest.flow));
     m_pressureLcd->SetText(wxString::Format("%.1f", newest.pressure));
   }
-  m_tickParts.decode = LiveTickParts::ThreadCpuMs() - decodeFrom;
-  // Each tick shows the live recording again, as it grows.
-  m_recordings.Show(static_cast<int>(m_recordings.size()) - 1);
-  m_recordings.LiveSamplesAdded();
+  m_tickParts.decode = LiveTickParts::ThreadCpuMs() - decodeFrom - m_tickParts.list - m_tickParts.curves;
 }
 
 void MainFrame::OnLiveTimer(wxTimerEvent&) {

@@ -147,8 +147,8 @@ void MainFrame::OnListItemSelected(wxDataViewEvent&) {
     // A recording chosen in the list is shown unfiltered. The one left is never seen smoothed
     // again (choosing it again shows it unfiltered), so its smoothed copies go now.
     if (const int left = m_recordings.Shown(); left >= 0)
-      m_recordings[static_cast<size_t>(left)].ApplyFilter(false, m_filterHalfWidth);
-    m_recordings[static_cast<size_t>(i)].ApplyFilter(false, m_filterHalfWidth);
+      m_recordings.SetFilter(left, false, m_filterHalfWidth);
+    m_recordings.SetFilter(i, false, m_filterHalfWidth);
     m_filterOn = false;
     ShowFilterState();
     m_recordings.Show(i);

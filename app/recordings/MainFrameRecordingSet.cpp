@@ -18,7 +18,11 @@ void MainFrame::OnRecordingsChanged(unsigned changes) {
   else if (changes & C::SHOWN)
     SyncListSelection();
   const double curvesFrom = LiveTickParts::ThreadCpuMs();
-  if (changes & (C::ROWS | C::SHOWN | C::SAMPLES))
+  // A filter change of another record (the one left when a row is chosen) is no change here.
+  const int shown = m_recordings.Shown();
+  const bool shownFilterChanged =
+      (changes & C::FILTER) && shown >= 0 && m_recordings[static_cast<size_t>(shown)].FilterPoints() != m_curvesFilterPoints;
+  if ((changes & (C::ROWS | C::SHOWN | C::SAMPLES)) || shownFilterChanged)
     LoadShownRecording();
   else if (changes & C::TEXTS)
     LoadShownTexts();  // no sample changed: the curves stay

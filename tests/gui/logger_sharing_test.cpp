@@ -181,7 +181,7 @@ TEST_F(LoggerSharingTest, ALoggerInUseIsNamedAndNothingFreezes) {
     logger->AdvanceMs(2000);
     wxTimerEvent event(frame->m_liveTimer);
     frame->GetEventHandler()->ProcessEvent(event);
-    const int count = frame->m_recordings.LiveRecording().GetSampleCount();
+    const int count = frame->m_recordings.back().GetSampleCount();
     EXPECT_GT(count, last);
     last = count;
   }

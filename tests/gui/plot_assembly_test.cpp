@@ -104,7 +104,7 @@ TEST_F(PlotAssemblyTest, ShowingARecordingLoadsTitlesFootnoteAndMarkers) {
   MainFrame& f = *frame;
   f.m_recordings.Append(Recording(1, 'b', 1234, "Speicher"));
   f.m_recordings.Append(Recording(1, 'b', 0, "Dusche"));
-  f.m_recordings[0].SetInfo("Keller");
+  f.m_recordings.SetInfo(0, "Keller");
   f.ShowRecording(0);
   EXPECT_EQ(f.m_recordings.Shown(), 0);
   EXPECT_EQ(f.m_flowSeries->GetName(), "Speicher 9/03/2016 8:05:30");
@@ -137,7 +137,7 @@ TEST_F(PlotAssemblyScreenshots, Views) {
   Open();
   MainFrame& f = *frame;
   f.m_recordings.Append(Recording(1, 'b', 4711, "Speicher", 600));
-  f.m_recordings[0].SetInfo("Gartenschlauch");
+  f.m_recordings.SetInfo(0, "Gartenschlauch");
   f.ShowRecording(0);
   struct Shot {
     std::vector<int> commands;

@@ -75,7 +75,7 @@ TEST_F(RecordingListTest, ColumnsAndRowTexts) {
   };
   frame->m_recordings.Replace({}, "", false);
   for (const Case& c : cases) frame->m_recordings.Append(c.rec);
-  frame->m_recordings[1].SetTitle("Küche 50%, Rohr");
+  frame->m_recordings.SetTitle(1, "Küche 50%, Rohr");
   frame->RefreshRecordingList();
   ASSERT_EQ(list->GetItemCount(), 6);
   for (int r = 0; r < 6; ++r) {
@@ -102,7 +102,7 @@ TEST_F(RecordingListTest, SelectionShowsTheRecordingUnfilteredAndEnablesCommands
   EXPECT_TRUE(IsSelected(list, 0));
   EXPECT_TRUE(CommandsEnabled());
 
-  frame->m_recordings[1].ApplyFilter(true, 2);
+  frame->m_recordings.SetFilter(1, true, 2);
   frame->m_filterOn = true;
   ClickRow(list, 1);
   EXPECT_EQ(frame->m_recordings.Shown(), 1);
@@ -175,7 +175,7 @@ TEST_F(RecordingListTest, TitleEditing) {
 
 TEST_F(RecordingListTest, InfoEditing) {
   OpenWithThree();
-  frame->m_recordings[2].SetInfo("alt");
+  frame->m_recordings.SetInfo(2, "alt");
   ClickRow(frame->m_recordList, 2);
   frame->m_recordings.MarkSaved();
 

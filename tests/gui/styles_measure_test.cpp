@@ -154,9 +154,9 @@ class StylesMeasureTest : public MainFrameTest {
     frame->m_flowLcd->SetText("0");
     frame->m_pressureLcd->SetText("0.0");
     frame->m_clockLcd->ShowElapsed(0);
-    for (size_t i = 0; i < frame->m_recordings.size(); ++i) {
-      frame->m_recordings[i].SetFlowMeasurement("-");
-      frame->m_recordings[i].SetPressureMeasurement("-");
+    for (int i = 0; i < static_cast<int>(frame->m_recordings.size()); ++i) {
+      frame->m_recordings.SetFlowMeasurement(i, "-");
+      frame->m_recordings.SetPressureMeasurement(i, "-");
     }
   }
 };

@@ -21,14 +21,14 @@ class RecordingSet {
  public:
   // What a notification says changed; several may come together.
   enum Change : unsigned {
-    ROWS = 1u << 0,     // records added, removed or replaced: the rows are rebuilt
-    TEXTS = 1u << 1,    // a title or information text changed
-    SHOWN = 1u << 2,    // another recording (or none) is on show
-    SAMPLES = 1u << 3,  // the live recording received samples
-    SAVED = 1u << 4,    // the saved flag or the work file changed
-    LIVE = 1u << 5,     // live reading started or stopped
-    FILTER = 1u << 6,   // a record's filter went on or off (its shown values changed)
-    MEASURED = 1u << 7, // a record's measured texts (the readouts' values) changed
+    ROWS = 1u << 0,      // records added, removed or replaced: the rows are rebuilt
+    TEXTS = 1u << 1,     // a title or information text changed
+    SHOWN = 1u << 2,     // another recording (or none) is on show
+    SAMPLES = 1u << 3,   // the live recording received samples
+    SAVED = 1u << 4,     // the saved flag or the work file changed
+    LIVE = 1u << 5,      // live reading started or stopped
+    FILTER = 1u << 6,    // a record's filter went on or off (its shown values changed)
+    MEASURED = 1u << 7,  // a record's measured texts (the readouts' values) changed
   };
   using Listener = std::function<void(unsigned changes)>;
 
@@ -47,7 +47,8 @@ class RecordingSet {
    private:
     friend class RecordingSet;
     struct Subscribers;
-    Subscription(std::weak_ptr<Subscribers> subscribers, unsigned id) : m_subscribers(std::move(subscribers)), m_id(id) {}
+    Subscription(std::weak_ptr<Subscribers> subscribers, unsigned id)
+        : m_subscribers(std::move(subscribers)), m_id(id) {}
     std::weak_ptr<Subscribers> m_subscribers;
     unsigned m_id = 0;
   };

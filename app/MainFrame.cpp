@@ -88,7 +88,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
   BuildControls();
   InstallDropTargets();
   m_baseTitle = title;
-  m_recordings.SetListener([this](unsigned changes) { OnRecordingsChanged(changes); });
+  m_recordingsFollowed = m_recordings.Subscribe([this](unsigned changes) { OnRecordingsChanged(changes); });
   Initialise();
   wxStatusBar* status = CreateStatusBar(3, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
   status->SetStatusText(wxString::Format("VRX Version %.1f", PROGRAM_VERSION), 0);
@@ -184,9 +184,11 @@ void MainFrame::BuildControls() {
 
   m_device = std::make_unique<DevicePanel>(p, this, m_recordings, *m_logger);
   m_plotPanel->UseReadouts(m_device->Readouts());
+  m_plotPanel->CountSampleCostIn(m_device->TickParts().curves);
 
   m_list = std::make_unique<RecordingListView>(p, m_recordings,
                                                [this](int chosen) { m_plotPanel->ChoosingRecording(chosen); });
+  m_list->CountSampleCostIn(m_device->TickParts().list);
 
   // --- layout ---
   auto* columns = new SumMinBoxSizer(wxHORIZONTAL);
@@ -246,9 +248,6 @@ void MainFrame::MakeAccessible() {
 void MainFrame::Initialise() {
   m_device->Start();
   m_plotPanel->Start();
-  // The commands start as the empty set allows them.
-  m_list->Follow(0);
-  m_device->Follow(0);
   UpdateCommandState();
 }
 

@@ -90,7 +90,7 @@ class MainFrame : public wxFrame {
   void ShowSplash();
   void MakeAccessible();
 
-  // The one place that follows the set: list, plot, readouts, buttons and title.
+  // The title, the window's own commands and the water analysis follow the set.
   void OnRecordingsChanged(unsigned changes);
   // What the window's own commands may do follows the set: a recording on show, live
   // reading, something to undo.
@@ -174,6 +174,8 @@ class MainFrame : public wxFrame {
   void RemoveInterruptedSavesInTheBackground();
 
   RecordingSet m_recordings;
+  // The title, the menu's commands and the water analysis follow the set after the views.
+  RecordingSet::Subscription m_recordingsFollowed;
   std::unique_ptr<LoggerSession> m_logger;
   std::unique_ptr<WaterViews> m_water;
   wxString m_settingsDirectory;

@@ -53,11 +53,11 @@ void Setup(long samples) {
   f.frame->GetEventHandler()->ProcessEvent(pressure);
   wxCommandEvent start(wxEVT_BUTTON, ID_LIVE_START);
   f.frame->GetEventHandler()->ProcessEvent(start);
-  Storage& live = f.frame->Recordings().LiveRecording();
-  for (long i = 0; i < samples; ++i) live.AddSample(static_cast<int>(i % 600 / 40), 300 + static_cast<int>(i % 97));
+  // Live reading would have shown every tick's samples: here they come in one go, untimed.
+  std::vector<LoggerSample> week(static_cast<size_t>(samples));
+  for (long i = 0; i < samples; ++i) week[static_cast<size_t>(i)] = {static_cast<int>(i % 600 / 40), 300 + static_cast<int>(i % 97)};
+  f.frame->Recordings().AddLiveSamples(week);
   f.canvas = wxBitmap(f.frame->Plot().PlotWindow()->GetClientSize());
-  // Live reading would have shown every tick's samples: the curves catch up once, untimed.
-  f.frame->Recordings().LiveSamplesAdded();
 }
 
 void Paint() {

@@ -1,6 +1,57 @@
 #include "recordings/RecordingSet.h"
 
 #include <algorithm>
+#include <utility>
+
+struct RecordingSet::Subscription::Subscribers {
+  unsigned nextId = 1;
+  std::vector<std::pair<unsigned, Listener>> listeners;
+};
+
+void RecordingSet::Subscription::End() {
+  if (const auto subscribers = m_subscribers.lock()) {
+    auto& all = subscribers->listeners;
+    all.erase(std::remove_if(all.begin(), all.end(), [this](const auto& entry) { return entry.first == m_id; }),
+              all.end());
+  }
+  m_subscribers.reset();
+}
+
+RecordingSet::Subscription& RecordingSet::Subscription::operator=(Subscription&& other) noexcept {
+  if (this != &other) {
+    End();
+    m_subscribers = std::move(other.m_subscribers);
+    m_id = other.m_id;
+    other.m_subscribers.reset();
+  }
+  return *this;
+}
+
+RecordingSet::RecordingSet() : m_subscribers(std::make_shared<Subscription::Subscribers>()) {}
+
+RecordingSet::~RecordingSet() = default;
+
+RecordingSet::Subscription RecordingSet::Subscribe(Listener listener) {
+  const unsigned id = m_subscribers->nextId++;
+  m_subscribers->listeners.emplace_back(id, std::move(listener));
+  return Subscription(m_subscribers, id);
+}
+
+void RecordingSet::Notify(unsigned changes) const {
+  if (!changes) return;
+  // A subscriber may subscribe or end a subscription while told: the ids told are fixed first,
+  // and one that ended meanwhile is not told.
+  std::vector<unsigned> ids;
+  ids.reserve(m_subscribers->listeners.size());
+  for (const auto& entry : m_subscribers->listeners) ids.push_back(entry.first);
+  for (const unsigned id : ids) {
+    const auto& all = m_subscribers->listeners;
+    const auto it = std::find_if(all.begin(), all.end(), [id](const auto& entry) { return entry.first == id; });
+    if (it == all.end()) continue;
+    const Listener listener = it->second;  // a copy: the list may change under the call
+    listener(changes);
+  }
+}
 
 void RecordingSet::Modified(unsigned changes) {
   if (m_saved) changes |= SAVED;
@@ -66,6 +117,28 @@ void RecordingSet::SetInfo(int i, const std::string& info) {
   Modified(TEXTS);
 }
 
+void RecordingSet::SetFilter(int i, bool on, int32_t halfWidth) {
+  if (!Valid(i)) return;
+  Storage& rec = m_records[static_cast<size_t>(i)];
+  const int32_t points = on ? 2 * std::max<int32_t>(halfWidth, 0) + 1 : 0;
+  if (rec.FilterPoints() == points) return;
+  if (on && rec.IsFiltered()) rec.ApplyFilter(false, halfWidth);  // another width: afresh
+  rec.ApplyFilter(on, halfWidth);
+  Notify(FILTER);
+}
+
+void RecordingSet::SetFlowMeasurement(int i, const std::string& text) {
+  if (!Valid(i) || m_records[static_cast<size_t>(i)].GetFlowMeasurement() == text) return;
+  m_records[static_cast<size_t>(i)].SetFlowMeasurement(text);
+  Notify(MEASURED);
+}
+
+void RecordingSet::SetPressureMeasurement(int i, const std::string& text) {
+  if (!Valid(i) || m_records[static_cast<size_t>(i)].GetPressureMeasurement() == text) return;
+  m_records[static_cast<size_t>(i)].SetPressureMeasurement(text);
+  Notify(MEASURED);
+}
+
 void RecordingSet::PushUndo(UndoStep step) {
   if (m_undo.size() == UNDO_DEPTH) m_undo.erase(m_undo.begin());
   m_undo.push_back(std::move(step));
@@ -112,8 +185,18 @@ void RecordingSet::StartLive(Storage record) {
   Modified(ROWS | SHOWN | LIVE);
 }
 
-void RecordingSet::LiveSamplesAdded() {
-  if (m_live) Modified(SAMPLES);
+void RecordingSet::AddLiveSamples(const std::vector<LoggerSample>& samples) {
+  if (!m_live) return;
+  Storage& live = m_records.back();
+  for (const LoggerSample& s : samples) live.AddSample(s.flowRaw, s.pressureRaw);
+  // Each tick shows the live recording again, as it grows.
+  const int last = static_cast<int>(m_records.size()) - 1;
+  unsigned changes = SAMPLES;
+  if (m_shown != last) {
+    m_shown = last;
+    changes |= SHOWN;
+  }
+  Modified(changes);
 }
 
 void RecordingSet::StopLive() {

@@ -1,38 +1,70 @@
 // The recording set and everything that belongs to it: the records in list
 // order, the one on show, whether the set has changes no work file holds, and
-// the work file it came from or went to. Every change goes through here and is
-// announced to one listener (the window), which redraws the list, the plot, the
-// readouts and the title from that one place.
+// the work file it came from or went to. It is the only writer of its records:
+// every change goes through here and is announced to every subscriber (the
+// list, the plot, the title, the command state), each of which takes what
+// concerns it. Nothing outside can change a record behind their backs, so no
+// curve ever points into arrays that moved without a notice.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "device/LiveBlock.h"
 #include "recordings/Storage.h"
 
 class RecordingSet {
  public:
   // What a notification says changed; several may come together.
   enum Change : unsigned {
-    ROWS = 1u << 0,     // records added, removed or replaced: the rows are rebuilt
-    TEXTS = 1u << 1,    // a title or information text changed
-    SHOWN = 1u << 2,    // another recording (or none) is on show
-    SAMPLES = 1u << 3,  // the live recording received samples
-    SAVED = 1u << 4,    // the saved flag or the work file changed
-    LIVE = 1u << 5,     // live reading started or stopped
+    ROWS = 1u << 0,      // records added, removed or replaced: the rows are rebuilt
+    TEXTS = 1u << 1,     // a title or information text changed
+    SHOWN = 1u << 2,     // another recording (or none) is on show
+    SAMPLES = 1u << 3,   // the live recording received samples
+    SAVED = 1u << 4,     // the saved flag or the work file changed
+    LIVE = 1u << 5,      // live reading started or stopped
+    FILTER = 1u << 6,    // a record's filter went on or off (its shown values changed)
+    MEASURED = 1u << 7,  // a record's measured texts (the readouts' values) changed
   };
   using Listener = std::function<void(unsigned changes)>;
 
-  void SetListener(Listener listener) { m_listener = std::move(listener); }
+  // Holds one subscriber's place; the subscription ends when this goes, whether the set is
+  // still there or went first (windows may outlive the set they showed by a moment).
+  class Subscription {
+   public:
+    Subscription() = default;
+    Subscription(Subscription&&) noexcept = default;
+    Subscription& operator=(Subscription&& other) noexcept;
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription() { End(); }
+    void End();
+
+   private:
+    friend class RecordingSet;
+    struct Subscribers;
+    Subscription(std::weak_ptr<Subscribers> subscribers, unsigned id)
+        : m_subscribers(std::move(subscribers)), m_id(id) {}
+    std::weak_ptr<Subscribers> m_subscribers;
+    unsigned m_id = 0;
+  };
+
+  RecordingSet();
+  ~RecordingSet();
+  RecordingSet(const RecordingSet&) = delete;
+  RecordingSet& operator=(const RecordingSet&) = delete;
+
+  // Subscribers are told in the order they subscribed.
+  [[nodiscard]] Subscription Subscribe(Listener listener);
 
   // --- reading ---
   size_t size() const { return m_records.size(); }
   bool empty() const { return m_records.empty(); }
   const Storage& operator[](size_t i) const { return m_records[i]; }
-  // For what is no change of the set's content: the filter, the measured texts.
-  Storage& operator[](size_t i) { return m_records[i]; }
   const Storage& back() const { return m_records.back(); }
   std::vector<Storage>::const_iterator begin() const { return m_records.begin(); }
   std::vector<Storage>::const_iterator end() const { return m_records.end(); }
@@ -66,6 +98,12 @@ class RecordingSet {
   bool Remove(int i);
   void SetTitle(int i, const std::string& title);
   void SetInfo(int i, const std::string& info);
+  // Smoothing is a view of record i (its measured series stay): on with `halfWidth`, or off.
+  // On with another width smooths afresh. Not a change a work file would hold.
+  void SetFilter(int i, bool on, int32_t halfWidth);
+  // The readouts' values measured on record i, named in its CSV header.
+  void SetFlowMeasurement(int i, const std::string& text);
+  void SetPressureMeasurement(int i, const std::string& text);
   // A successful write or read of `workFilePath`.
   void MarkSaved(const std::string& workFilePath);
   void MarkSaved() { MarkSaved(m_path); }
@@ -88,16 +126,13 @@ class RecordingSet {
   // Appends the live recording and shows it; it stays the last record until
   // StopLive.
   void StartLive(Storage record);
-  // The live recording; only while IsLive().
-  Storage& LiveRecording() { return m_records.back(); }
-  // Samples were appended to the live recording.
-  void LiveSamplesAdded();
+  // Converts the logger's raw readings, appends them to the live recording and shows it.
+  // Nothing happens while no live reading runs.
+  void AddLiveSamples(const std::vector<LoggerSample>& samples);
   void StopLive();
 
  private:
-  void Notify(unsigned changes) const {
-    if (m_listener && changes) m_listener(changes);
-  }
+  void Notify(unsigned changes) const;
   bool Valid(int i) const { return i >= 0 && static_cast<size_t>(i) < m_records.size(); }
   void Modified(unsigned changes);
 
@@ -118,5 +153,5 @@ class RecordingSet {
   bool m_saved = false;
   bool m_live = false;
   std::string m_path;
-  Listener m_listener;
+  std::shared_ptr<Subscription::Subscribers> m_subscribers;
 };

@@ -61,7 +61,7 @@ void SetWidth(std::initializer_list<mpLayer*> curves, const wxPen& from, int wid
 }  // namespace
 
 PlotPanel::PlotPanel(wxWindow* parent, RecordingSet& recordings, PlotOverlays& overlays)
-    : m_recordings(recordings), m_overlays(overlays) {
+    : m_recordings(recordings), m_overlays(overlays), m_follower(recordings, [this](unsigned c) { Follow(c); }) {
   wxWindow* p = parent;
   const wxSize fileSize(55, 60), toolSize(70, 50);
   m_viewFlowButton =
@@ -139,7 +139,11 @@ void PlotPanel::Follow(unsigned changes) {
   // Indices of the old rows mean nothing now; markers belong to the recording they were set on.
   if (changes & C::ROWS) m_lastMarkedRecording = -1;
   if (changes & C::SAMPLES) m_seriesOnlyGrew = true;
-  if (changes & (C::ROWS | C::SHOWN | C::SAMPLES))
+  // A filter change of another record (the one left when a row is chosen) is no change here.
+  const int shown = m_recordings.Shown();
+  const bool shownFilterChanged = (changes & C::FILTER) && shown >= 0 &&
+                                  m_recordings[static_cast<size_t>(shown)].FilterPoints() != m_curvesFilterPoints;
+  if ((changes & (C::ROWS | C::SHOWN | C::SAMPLES)) || shownFilterChanged)
     LoadShownRecording();
   else if (changes & C::TEXTS)
     LoadShownTexts();  // no sample changed: the curves stay
@@ -259,6 +263,7 @@ void PlotPanel::LoadShownRecording() {
   m_seriesOnlyGrew = false;
   static const std::vector<float> none;
   const Storage* rec = index >= 0 ? &m_recordings[static_cast<size_t>(index)] : nullptr;
+  m_curvesFilterPoints = rec ? rec->FilterPoints() : 0;
   // The curves read the recording's own arrays (a week of live samples is too much to hold
   // twice), with the summaries the recording keeps of them, so that no sample is looked at
   // here (after a live tick, only the new ones, once). Whatever changes the set notifies, and
@@ -463,20 +468,19 @@ void PlotPanel::RefreshMeasuredReadouts(int measured) {
   mpCurve* pressureCurve = right ? static_cast<mpCurve*>(right) : m_showPressure ? left : nullptr;
   const auto marked = [](mpCurve* c) { return c && c->HasMarker() ? c : nullptr; };
   const int shown = m_recordings.Shown();
-  Storage* rec = shown >= 0 ? &m_recordings[static_cast<size_t>(shown)] : nullptr;
 
   if (mpCurve* c = marked(flowCurve)) {
     const std::string text = MeasuredText(c->GetMarkerValue(), m_showFlow ? FLOW_DECIMALS : VOLUME_DECIMALS,
                                           m_readouts.flow->GetDigitCount());
     m_readouts.flow->SetText(wxString::FromUTF8(text));
-    if (rec && m_showFlow) rec->SetFlowMeasurement(text);
+    if (m_showFlow) m_recordings.SetFlowMeasurement(shown, text);
   } else {
     m_readouts.flow->SetText(wxEmptyString);
   }
   if (mpCurve* c = marked(pressureCurve)) {
     const std::string text = MeasuredText(c->GetMarkerValue(), PRESSURE_DECIMALS, m_readouts.pressure->GetDigitCount());
     m_readouts.pressure->SetText(wxString::FromUTF8(text));
-    if (rec) rec->SetPressureMeasurement(text);
+    m_recordings.SetPressureMeasurement(shown, text);
   } else {
     m_readouts.pressure->SetText(wxEmptyString);
   }
@@ -549,8 +553,8 @@ void PlotPanel::ToggleFilter() {
   if (i < 0) return;
   m_filterOn = !m_filterOn;
   ShowFilterState();
-  m_recordings[static_cast<size_t>(i)].ApplyFilter(m_filterOn, m_filterHalfWidth);
-  ShowRecording(i);  // the markers keep their points, the readouts take their new values
+  // The curves follow the set: the markers keep their points, the readouts take their new values.
+  m_recordings.SetFilter(i, m_filterOn, m_filterHalfWidth);
 }
 
 void PlotPanel::FilterSettings() {
@@ -559,18 +563,15 @@ void PlotPanel::FilterSettings() {
   m_filterHalfWidth = dialog.GetHalfWidth();
   const int i = m_recordings.Shown();
   if (i < 0) return;
-  // Unfiltered first, then the button's action filters again with the new width if it was on.
-  m_recordings[static_cast<size_t>(i)].ApplyFilter(false, m_filterHalfWidth);
-  m_filterOn = !m_filterOn;
-  ToggleFilter();
+  // A filter that is on smooths again with the new width.
+  m_recordings.SetFilter(i, m_filterOn, m_filterHalfWidth);
 }
 
 void PlotPanel::ChoosingRecording(int index) {
   // A recording chosen in the list is shown unfiltered. The one left is never seen smoothed
   // again (choosing it again shows it unfiltered), so its smoothed copies go now.
-  if (const int left = m_recordings.Shown(); left >= 0)
-    m_recordings[static_cast<size_t>(left)].ApplyFilter(false, m_filterHalfWidth);
-  m_recordings[static_cast<size_t>(index)].ApplyFilter(false, m_filterHalfWidth);
+  if (const int left = m_recordings.Shown(); left >= 0) m_recordings.SetFilter(left, false, m_filterHalfWidth);
+  m_recordings.SetFilter(index, false, m_filterHalfWidth);
   m_filterOn = false;
   ShowFilterState();
 }

@@ -2,9 +2,11 @@
 
 #include <wx/colour.h>
 
+#include <cstdint>
 #include <memory>
 
-class RecordingSet;
+#include "app/SetFollower.h"
+
 class mpWindow;
 class mpScaleX;
 class mpScaleY;
@@ -84,8 +86,8 @@ class PlotPanel {
   int LineWidth() const { return m_lineWidth; }
   int PointWidth() const { return m_pointWidth; }
 
-  // Follows a change of the recording set (RecordingSet::Change bits).
-  void Follow(unsigned changes);
+  // What following the set's live samples costs is added to `ms` (the live tick's parts).
+  void CountSampleCostIn(double& ms) { m_follower.CountSampleCostIn(ms); }
   // Shows record `index` (the set's owner decides; a repeat reloads the curves).
   void ShowRecording(int index);
   void RebuildLayers();
@@ -114,6 +116,8 @@ class PlotPanel {
   void ChooseWidth(Curve curve);
 
  private:
+  // Follows a change of the recording set (RecordingSet::Change bits).
+  void Follow(unsigned changes);
   void CreateLayers();
   void ApplyUnitLabels(int index);
   // Loads the recording on show into the curves, title and readouts; an empty plot for none.
@@ -130,6 +134,7 @@ class PlotPanel {
   RecordingSet& m_recordings;
   PlotOverlays& m_overlays;
   PlotReadouts m_readouts;
+  SetFollower m_follower;
 
   mpWindow* m_plot = nullptr;
   wxSizer* m_viewRow = nullptr;
@@ -163,4 +168,5 @@ class PlotPanel {
   wxColour m_chosenColour;
   int m_lastMarkedRecording = -1;  // recording whose measuring markers are kept
   bool m_seriesOnlyGrew = false;   // set by a live tick: the shown recording only got samples
+  int32_t m_curvesFilterPoints = 0;  // the filter width the curves were loaded with (0: measured)
 };

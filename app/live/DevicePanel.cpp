@@ -71,7 +71,8 @@ DevicePanel::DevicePanel(wxWindow* parent, wxEvtHandler* timerOwner, RecordingSe
       m_recordings(recordings),
       m_logger(logger),
       m_liveTimer(timerOwner, LIVE_TIMER_ID),
-      m_statusTimer(timerOwner, STATUS_TIMER_ID) {
+      m_statusTimer(timerOwner, STATUS_TIMER_ID),
+      m_follower(recordings, [this](unsigned changes) { Follow(changes); }) {
   wxWindow* p = parent;
   m_startButton = MakeDeviceButton(p, ID_LIVE_START, PictureLiveStart, Tr("Record live data"), wxSize(50, 50));
   m_stopButton = MakeDeviceButton(p, ID_LIVE_STOP, PictureLiveStop, Tr("Stop live data capture"), wxSize(50, 50));
@@ -176,6 +177,7 @@ void DevicePanel::Start() {
   m_batteryGauge->SetValue(0);
   SetGaugeColours(m_batteryGauge, wxColour(255, 0, 0), wxColour(50, 50, 50));
   m_statusTimer.Start(5000, wxTIMER_CONTINUOUS);
+  Follow(0);  // the buttons as the set allows them
 }
 
 PlotReadouts DevicePanel::Readouts() const {
@@ -192,7 +194,8 @@ void DevicePanel::ApplySettingsUnitLabels() {
 
 wxWindow* DevicePanel::DialogParent() const { return wxGetTopLevelParent(m_parent); }
 
-void DevicePanel::Follow(unsigned) {
+void DevicePanel::Follow(unsigned changes) {
+  if (changes != 0 && !(changes & RecordingSet::LIVE)) return;
   // While live reading runs, its recording must stay the last one and keep receiving its
   // samples: nothing replaces the set then.
   const bool live = m_recordings.IsLive();
@@ -251,19 +254,17 @@ void DevicePanel::AddLiveSamples(const std::vector<LoggerSample>& samples) {
   }
   m_tickParts.journal = LiveTickParts::ThreadCpuMs() - journalFrom;
   const double decodeFrom = LiveTickParts::ThreadCpuMs();
-  Storage& rec = m_recordings.LiveRecording();
-  for (const LoggerSample& s : samples) rec.AddSample(s.flowRaw, s.pressureRaw);
+  // The set decodes and appends, shows the live recording and tells the list and the curves
+  // (their parts of the tick are counted where they follow the set).
+  m_recordings.AddLiveSamples(samples);
   // Every sample passes through the readouts in turn; only the newest stays visible.
-  if (!samples.empty()) {
-    const Storage::Sample newest = rec.GetLastSample();
+  if (!samples.empty() && m_recordings.IsLive()) {
+    const Storage::Sample newest = m_recordings.back().GetLastSample();
     m_clockLcd->ShowElapsed(newest.time);
     m_flowLcd->SetText(wxString::Format("%.0f", newest.flow));
     m_pressureLcd->SetText(wxString::Format("%.1f", newest.pressure));
   }
-  m_tickParts.decode = LiveTickParts::ThreadCpuMs() - decodeFrom;
-  // Each tick shows the live recording again, as it grows.
-  m_recordings.Show(static_cast<int>(m_recordings.size()) - 1);
-  m_recordings.LiveSamplesAdded();
+  m_tickParts.decode = LiveTickParts::ThreadCpuMs() - decodeFrom - m_tickParts.list - m_tickParts.curves;
 }
 
 void DevicePanel::LiveTick() {

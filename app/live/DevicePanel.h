@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SetFollower.h"
 #include "app/analysis/PlotPanel.h"
 #include "live/TickParts.h"
 #include "recordings/LiveJournal.h"
@@ -60,8 +61,6 @@ class DevicePanel {
   // What the last live tick cost, part by part (live/TickParts.h).
   LiveTickParts& TickParts() { return m_tickParts; }
 
-  // Follows a change of the recording set (RecordingSet::Change bits).
-  void Follow(unsigned changes);
 
   // --- commands ---
   void StatusTick();
@@ -88,6 +87,8 @@ class DevicePanel {
   void OfferLeftJournals(const std::string& folder = LiveJournal::Folder());
 
  private:
+  // Follows a change of the recording set (RecordingSet::Change bits).
+  void Follow(unsigned changes);
   void ApplySettingsUnitLabels();
   wxWindow* DialogParent() const;
 
@@ -117,4 +118,5 @@ class DevicePanel {
   std::vector<std::unique_ptr<LiveJournal>> m_keptJournals;
   bool m_journalTroubleSaid = false;
   bool m_accessHintShown = false;
+  SetFollower m_follower;
 };

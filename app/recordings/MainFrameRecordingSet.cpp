@@ -12,17 +12,7 @@
 
 void MainFrame::OnRecordingsChanged(unsigned changes) {
   using C = RecordingSet::Change;
-  LiveTickParts& tick = m_device->TickParts();
-  const double listFrom = LiveTickParts::ThreadCpuMs();
-  m_list->Follow(changes);
-  const double curvesFrom = LiveTickParts::ThreadCpuMs();
-  m_plotPanel->Follow(changes);
-  if (changes & C::SAMPLES) {
-    tick.list += curvesFrom - listFrom;
-    tick.curves += LiveTickParts::ThreadCpuMs() - curvesFrom;
-  }
-  m_device->Follow(changes);
-  UpdateCommandState();
+  if (changes & (C::ROWS | C::TEXTS | C::SHOWN | C::LIVE)) UpdateCommandState();
   if (changes & (C::ROWS | C::SAVED)) UpdateTitle();
   m_water->OnRecordingsChanged(changes);
 }

@@ -63,7 +63,9 @@ void ScrollIntoView(wxDataViewListCtrl* list, int row) {
 }  // namespace
 
 RecordingListView::RecordingListView(wxWindow* parent, RecordingSet& recordings, std::function<void(int)> choosing)
-    : m_recordings(recordings), m_choosing(std::move(choosing)) {
+    : m_recordings(recordings),
+      m_choosing(std::move(choosing)),
+      m_follower(recordings, [this](unsigned changes) { Follow(changes); }) {
   // A native list (a tree view on GTK), so screen readers read its rows and cells; one row
   // highlighted: the recording on show.
   m_list = new wxDataViewListCtrl(parent, ID_RECORDING_LIST, wxDefaultPosition, wxDefaultSize, wxDV_SINGLE);
@@ -79,6 +81,7 @@ RecordingListView::RecordingListView(wxWindow* parent, RecordingSet& recordings,
   for (wxButton* b : {m_removeButton, m_titleButton, m_infoButton}) m_buttonRow->Add(b, 0, wxALL, 2);
   // The list gives way on a small screen (it scrolls).
   m_list->SetMinSize(wxSize(200, 80));
+  Follow(0);  // the buttons as the set allows them
 }
 
 void RecordingListView::SetUpColumns() {

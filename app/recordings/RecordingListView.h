@@ -4,7 +4,8 @@
 
 #include <functional>
 
-class RecordingSet;
+#include "app/SetFollower.h"
+
 class wxButton;
 class wxDataViewListCtrl;
 class wxSizer;
@@ -25,9 +26,8 @@ class RecordingListView {
   wxButton* TitleButton() const { return m_titleButton; }
   wxButton* InfoButton() const { return m_infoButton; }
 
-  // Follows a change of the recording set (RecordingSet::Change bits): the rows, the
-  // highlight and which buttons work.
-  void Follow(unsigned changes);
+  // What following the set's live samples costs is added to `ms` (the live tick's parts).
+  void CountSampleCostIn(double& ms) { m_follower.CountSampleCostIn(ms); }
   // Rebuilds the rows from the set, then highlights the row on show.
   void Refresh();
   // Highlights exactly the row on show (none when nothing is shown).
@@ -41,6 +41,9 @@ class RecordingListView {
   void Undo();
 
  private:
+  // Follows a change of the recording set (RecordingSet::Change bits): the rows, the
+  // highlight and which buttons work.
+  void Follow(unsigned changes);
   void SetUpColumns();
   void OnDeselected();
   // Asks for a text until it fits a work file or the user cancels; false on cancel.
@@ -54,4 +57,5 @@ class RecordingListView {
   wxButton* m_infoButton = nullptr;
   wxSizer* m_buttonRow = nullptr;
   bool m_syncing = false;  // the list's selection events come from SyncSelection
+  SetFollower m_follower;
 };

@@ -64,7 +64,7 @@ class FilterTest : public MainFrameTest {
     return SamePicture(b->GetBitmapLabel(), b->ComposeFace(pics.normal)) &&
            SamePicture(b->GetBitmapCurrent(), b->ComposeFace(pics.hover));
   }
-  Storage& Rec(int i) { return frame->Recordings()[i]; }
+  const Storage& Rec(int i) { return frame->Recordings()[i]; }
 };
 
 }  // namespace

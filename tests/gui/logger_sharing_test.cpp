@@ -181,7 +181,7 @@ TEST_F(LoggerSharingTest, ALoggerInUseIsNamedAndNothingFreezes) {
     logger->AdvanceMs(2000);
     wxTimerEvent event(frame->Device().LiveTimer());
     frame->GetEventHandler()->ProcessEvent(event);
-    const int count = frame->Recordings().LiveRecording().GetSampleCount();
+    const int count = frame->Recordings().back().GetSampleCount();
     EXPECT_GT(count, last);
     last = count;
   }

@@ -108,7 +108,7 @@ TEST_F(PlotAssemblyTest, ShowingARecordingLoadsTitlesFootnoteAndMarkers) {
   MainFrame& f = *frame;
   f.Recordings().Append(Recording(1, 'b', 1234, "Speicher"));
   f.Recordings().Append(Recording(1, 'b', 0, "Dusche"));
-  f.Recordings()[0].SetInfo("Keller");
+  f.Recordings().SetInfo(0, "Keller");
   f.Plot().ShowRecording(0);
   EXPECT_EQ(f.Recordings().Shown(), 0);
   EXPECT_EQ(f.Plot().Layers().flow->GetName(), "Speicher 9/03/2016 8:05:30");
@@ -141,7 +141,7 @@ TEST_F(PlotAssemblyScreenshots, Views) {
   Open();
   MainFrame& f = *frame;
   f.Recordings().Append(Recording(1, 'b', 4711, "Speicher", 600));
-  f.Recordings()[0].SetInfo("Gartenschlauch");
+  f.Recordings().SetInfo(0, "Gartenschlauch");
   f.Plot().ShowRecording(0);
   struct Shot {
     std::vector<int> commands;

@@ -75,7 +75,7 @@ TEST_F(RecordingListTest, ColumnsAndRowTexts) {
   };
   frame->Recordings().Replace({}, "", false);
   for (const Case& c : cases) frame->Recordings().Append(c.rec);
-  frame->Recordings()[1].SetTitle("Küche 50%, Rohr");
+  frame->Recordings().SetTitle(1, "Küche 50%, Rohr");
   frame->List().Refresh();
   ASSERT_EQ(list->GetItemCount(), 6);
   for (int r = 0; r < 6; ++r) {
@@ -102,7 +102,7 @@ TEST_F(RecordingListTest, SelectionShowsTheRecordingUnfilteredAndEnablesCommands
   EXPECT_TRUE(IsSelected(list, 0));
   EXPECT_TRUE(CommandsEnabled());
 
-  frame->Recordings()[1].ApplyFilter(true, 2);
+  frame->Recordings().SetFilter(1, true, 2);
   Command(ID_FILTER);  // on, for the recording on show
   ClickRow(list, 1);
   EXPECT_EQ(frame->Recordings().Shown(), 1);
@@ -176,7 +176,7 @@ TEST_F(RecordingListTest, TitleEditing) {
 
 TEST_F(RecordingListTest, InfoEditing) {
   OpenWithThree();
-  frame->Recordings()[2].SetInfo("alt");
+  frame->Recordings().SetInfo(2, "alt");
   ClickRow(frame->List().ListCtrl(), 2);
   frame->Recordings().MarkSaved();
 

@@ -151,9 +151,9 @@ class StylesMeasureTest : public MainFrameTest {
     frame->Device().FlowDisplay()->SetText("0");
     frame->Device().PressureDisplay()->SetText("0.0");
     frame->Device().ClockDisplay()->ShowElapsed(0);
-    for (size_t i = 0; i < frame->Recordings().size(); ++i) {
-      frame->Recordings()[i].SetFlowMeasurement("-");
-      frame->Recordings()[i].SetPressureMeasurement("-");
+    for (int i = 0; i < static_cast<int>(frame->Recordings().size()); ++i) {
+      frame->Recordings().SetFlowMeasurement(i, "-");
+      frame->Recordings().SetPressureMeasurement(i, "-");
     }
   }
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -40,7 +41,7 @@ TEST(RecordingSet, RemovingTheShownRecordShowsItsNeighbour) {
     set.Show(c.shown);
     const std::string shownTitle = set[static_cast<size_t>(c.shown)].GetTitle();
     unsigned seen = 0;
-    set.SetListener([&](unsigned changes) { seen |= changes; });
+    const auto followed = set.Subscribe([&](unsigned changes) { seen |= changes; });
     ASSERT_TRUE(set.Remove(c.removed));
     EXPECT_EQ(set.Shown(), c.shownAfter) << c.count << " " << c.removed;
     EXPECT_FALSE(set.IsSaved());
@@ -83,7 +84,7 @@ TEST(RecordingSet, RandomOperationsKeepTheInvariants) {
   std::string liveTitle;
   int next = 0;
   unsigned notified = 0;
-  set.SetListener([&](unsigned changes) { notified |= changes; });
+  const auto followed = set.Subscribe([&](unsigned changes) { notified |= changes; });
   auto pick = [&](int n) { return std::uniform_int_distribution<int>(-1, n)(rng); };
 
   for (int step = 0; step < 20000; ++step) {
@@ -156,8 +157,8 @@ TEST(RecordingSet, RandomOperationsKeepTheInvariants) {
         break;
       case 6:
         if (modelLive) {
-          set.LiveRecording().AppendSample(1, 2, 3, 4);
-          set.LiveSamplesAdded();
+          set.AddLiveSamples({LoggerSample{100, 200}});
+          modelShown = liveTitle;  // a tick shows the live recording again
           modelSaved = false;
           EXPECT_TRUE(notified & RecordingSet::SAMPLES);
         }
@@ -205,7 +206,7 @@ TEST(RecordingSet, UndoTakesBackRemovalsAndTextChanges) {
   int next = 0;
   RecordingSet set;
   unsigned notified = 0;
-  set.SetListener([&](unsigned c) { notified |= c; });
+  const auto followed = set.Subscribe([&](unsigned c) { notified |= c; });
   std::vector<Storage> recs = Recs(4, next);  // r0 .. r3
   for (int i = 0; i < 1000; ++i) recs[2].AppendSample(static_cast<float>(i), 1.5f * i, 2, 3);
   const std::vector<float> flow = recs[2].GetFlow();
@@ -274,5 +275,63 @@ TEST(RecordingSet, UndoKeepsTheLiveRecordingLast) {
   ASSERT_TRUE(set.Undo());
   EXPECT_EQ(Titles(set), (std::vector<std::string>{"r0", "r1", "r2", "live"}));
   EXPECT_EQ(set.back().GetTitle(), "live");
-  EXPECT_EQ(set.LiveRecording().GetTitle(), "live");
+}
+
+// The set is the only writer: every change reaches every subscriber, a subscription ends
+// with its object (also after the set went), and the filter and the readouts' values are
+// changes of their own that keep the saved flag.
+TEST(RecordingSet, WritersTellEverySubscriber) {
+  int next = 0;
+  unsigned first = 0, second = 0;
+  auto set = std::make_unique<RecordingSet>();
+  std::vector<Storage> recs = Recs(2, next);
+  for (int i = 0; i < 50; ++i) recs[1].AppendSample(static_cast<float>(i), (i % 5) * 2.0f, 1, 1);
+  set->Replace(std::move(recs), "a.kdl", true);
+  auto a = set->Subscribe([&](unsigned c) { first |= c; });
+  RecordingSet::Subscription b = set->Subscribe([&](unsigned c) { second |= c; });
+
+  set->SetFilter(1, true, 2);
+  EXPECT_EQ(first, RecordingSet::FILTER);
+  EXPECT_EQ(second, RecordingSet::FILTER);
+  EXPECT_EQ((*set)[1].FilterPoints(), 5);
+  EXPECT_EQ((*set)[1].GetFlow()[2], 4.0f);  // measured values stay
+  EXPECT_TRUE(set->IsSaved());
+  first = second = 0;
+  set->SetFilter(1, true, 2);  // as it is: no notice
+  set->SetFilter(7, true, 2);  // no such record
+  EXPECT_EQ(first | second, 0u);
+  set->SetFilter(1, true, 3);  // another width smooths afresh
+  EXPECT_EQ((*set)[1].FilterPoints(), 7);
+  set->SetFilter(1, false, 3);
+  EXPECT_FALSE((*set)[1].IsFiltered());
+
+  first = second = 0;
+  set->SetFlowMeasurement(0, "12");
+  set->SetPressureMeasurement(0, "3.5");
+  EXPECT_EQ(first, RecordingSet::MEASURED);
+  EXPECT_EQ((*set)[0].GetFlowMeasurement(), "12");
+  EXPECT_EQ((*set)[0].GetPressureMeasurement(), "3.5");
+  EXPECT_TRUE(set->IsSaved());
+
+  // Live samples go in through the set, decoded, and show the live recording.
+  set->Show(0);
+  set->StartLive(Rec("live"));
+  set->Show(0);
+  first = 0;
+  set->AddLiveSamples({LoggerSample{0, 0}, LoggerSample{1000, 500}});
+  EXPECT_EQ(set->back().GetSampleCount(), 2);
+  EXPECT_EQ(set->Shown(), 2);
+  EXPECT_EQ(first & (RecordingSet::SAMPLES | RecordingSet::SHOWN), RecordingSet::SAMPLES | RecordingSet::SHOWN);
+  set->StopLive();
+  set->AddLiveSamples({LoggerSample{1, 1}});  // not live: nothing
+  EXPECT_EQ(set->back().GetSampleCount(), 2);
+
+  // An ended subscription hears nothing; one that outlives the set ends quietly.
+  a.End();
+  first = second = 0;
+  set->Show(1);
+  EXPECT_EQ(first, 0u);
+  EXPECT_EQ(second, RecordingSet::SHOWN);
+  set.reset();
+  b = RecordingSet::Subscription();
 }

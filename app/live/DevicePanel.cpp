@@ -177,7 +177,7 @@ void DevicePanel::Start() {
   m_batteryGauge->SetValue(0);
   SetGaugeColours(m_batteryGauge, wxColour(255, 0, 0), wxColour(50, 50, 50));
   m_statusTimer.Start(5000, wxTIMER_CONTINUOUS);
-  Follow(0);  // the buttons as the set allows them
+  EnableButtons();
 }
 
 PlotReadouts DevicePanel::Readouts() const {
@@ -195,7 +195,10 @@ void DevicePanel::ApplySettingsUnitLabels() {
 wxWindow* DevicePanel::DialogParent() const { return wxGetTopLevelParent(m_parent); }
 
 void DevicePanel::Follow(unsigned changes) {
-  if (changes != 0 && !(changes & RecordingSet::LIVE)) return;
+  if (changes & RecordingSet::LIVE) EnableButtons();
+}
+
+void DevicePanel::EnableButtons() {
   // While live reading runs, its recording must stay the last one and keep receiving its
   // samples: nothing replaces the set then.
   const bool live = m_recordings.IsLive();

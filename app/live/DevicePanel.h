@@ -89,6 +89,8 @@ class DevicePanel {
  private:
   // Follows a change of the recording set (RecordingSet::Change bits).
   void Follow(unsigned changes);
+  // Start, stop, download and settings as live reading allows them.
+  void EnableButtons();
   void ApplySettingsUnitLabels();
   wxWindow* DialogParent() const;
 

@@ -30,8 +30,6 @@ class RecordingListView {
   void CountSampleCostIn(double& ms) { m_follower.CountSampleCostIn(ms); }
   // Rebuilds the rows from the set, then highlights the row on show.
   void Refresh();
-  // Highlights exactly the row on show (none when nothing is shown).
-  void SyncSelection();
 
   // The list reports one selection change; with no row left selected it was a deselection.
   void OnSelectionChanged();
@@ -41,6 +39,8 @@ class RecordingListView {
   void Undo();
 
  private:
+  // Highlights exactly the row on show (none when nothing is shown).
+  void SyncSelection();
   // Follows a change of the recording set (RecordingSet::Change bits): the rows, the
   // highlight and which buttons work.
   void Follow(unsigned changes);

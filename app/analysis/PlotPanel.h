@@ -166,7 +166,7 @@ class PlotPanel {
   int m_lineWidth = 2;   // curve width applied when switching to lines
   int m_pointWidth = 6;  // curve width applied when switching to points
   wxColour m_chosenColour;
-  int m_lastMarkedRecording = -1;  // recording whose measuring markers are kept
-  bool m_seriesOnlyGrew = false;   // set by a live tick: the shown recording only got samples
+  int m_lastMarkedRecording = -1;    // recording whose measuring markers are kept
+  bool m_seriesOnlyGrew = false;     // set by a live tick: the shown recording only got samples
   int32_t m_curvesFilterPoints = 0;  // the filter width the curves were loaded with (0: measured)
 };

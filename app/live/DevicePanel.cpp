@@ -194,6 +194,8 @@ void DevicePanel::ApplySettingsUnitLabels() {
 
 wxWindow* DevicePanel::DialogParent() const { return wxGetTopLevelParent(m_parent); }
 
+wxFrame* DevicePanel::StatusFrame() const { return dynamic_cast<wxFrame*>(DialogParent()); }
+
 void DevicePanel::Follow(unsigned changes) {
   if (changes & RecordingSet::LIVE) EnableButtons();
 }
@@ -372,7 +374,7 @@ void DevicePanel::StatusTick() {
   // timers run) is skipped: the logger is in use and the displays keep what they show.
   if (outcome.code == LoggerOutcome::BusyHere) return;
   // Nobody should take the demo's recordings for real measurements.
-  if (auto* frame = dynamic_cast<wxFrame*>(DialogParent()))
+  if (wxFrame* frame = StatusFrame())
     frame->SetStatusText(outcome.ok() && m_logger.IsDemoLogger() ? Tr("Demo-Logger") : wxString(), 2);
   if (outcome.code == LoggerOutcome::BusyElsewhere) {
     // Another program reads the logger: its status is theirs to ask for now.
@@ -421,8 +423,8 @@ void DevicePanel::EraseMemory() {
   const LoggerOutcome outcome = m_logger.Erase();
   if (!outcome.ok())
     ReportLoggerFailure(outcome);
-  else
-    ConfirmInStatusLine(dynamic_cast<wxFrame*>(DialogParent()), Tr("Loggerspeicher gelöscht"));
+  else if (wxFrame* frame = StatusFrame())
+    ConfirmInStatusLine(frame, Tr("Loggerspeicher gelöscht"));
 }
 
 void DevicePanel::ReportLoggerFailure(const LoggerOutcome& outcome) {

@@ -18,6 +18,7 @@ struct LoggerSample;
 class kwxLCDClock;
 class kwxLCDDisplay;
 class wxBitmapButton;
+class wxFrame;
 class wxGauge;
 class wxSizer;
 class wxStaticText;
@@ -61,7 +62,6 @@ class DevicePanel {
   // What the last live tick cost, part by part (live/TickParts.h).
   LiveTickParts& TickParts() { return m_tickParts; }
 
-
   // --- commands ---
   void StatusTick();
   // Erasing on its own: the user asks for everything on the logger to go.
@@ -93,6 +93,8 @@ class DevicePanel {
   void EnableButtons();
   void ApplySettingsUnitLabels();
   wxWindow* DialogParent() const;
+  // The window whose status line carries the panel's notes.
+  wxFrame* StatusFrame() const;
 
   wxWindow* m_parent;
   RecordingSet& m_recordings;

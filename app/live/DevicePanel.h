@@ -70,7 +70,6 @@ class DevicePanel {
   bool ChangeSettings();
   void StartLive();
   void LiveTick();
-  void AddLiveSamples(const std::vector<LoggerSample>& samples);
   void StopLive();
   // The program ends past its windows (the display is gone): live mode off, journal on disk.
   void StopLiveAtEnd();
@@ -87,6 +86,8 @@ class DevicePanel {
   void OfferLeftJournals(const std::string& folder = LiveJournal::Folder());
 
  private:
+  // Shows the newest of `samples` and hands them to the journal and the set.
+  void AddLiveSamples(const std::vector<LoggerSample>& samples);
   // Follows a change of the recording set (RecordingSet::Change bits).
   void Follow(unsigned changes);
   // Start, stop, download and settings as live reading allows them.

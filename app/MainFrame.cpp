@@ -2,6 +2,7 @@
 #include "app/MainFrame.h"
 
 #include "app/analysis/WaterViews.h"
+#include "device/FlowUnit.h"
 #include "resources/Accessible.h"
 #include "app/CommandIds.h"
 #include "app/GaugeColours.h"
@@ -405,7 +406,7 @@ void MainFrame::MakeAccessible() {
 }
 
 void MainFrame::ApplySettingsUnitLabels() {
-  m_flowUnitLabel->SetLabel(g_flowUnitLitres == 1 ? "l/min" : "GPM");
+  m_flowUnitLabel->SetLabel(flow_unit::Text(flow_unit::IsLitres(g_flowUnitLitres), flow_unit::Place::Display));
   if (g_pressureUnit == 'b') m_pressureUnitLabel->SetLabel("Bar");
   else if (g_pressureUnit == 'p') m_pressureUnitLabel->SetLabel("psi");
 }

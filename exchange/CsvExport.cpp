@@ -5,6 +5,7 @@
 
 #include "Cp1252.h"
 #include "FileErrors.h"
+#include "device/FlowUnit.h"
 
 std::string CsvDefaultFileName(const std::string& dateTime) {
   std::string name = dateTime;
@@ -64,7 +65,9 @@ std::string CsvPathWithExtension(const std::string& path) {
   return path.find(".csv") == std::string::npos ? path + ".csv" : path;
 }
 
-const char* CsvFlowUnit(int32_t flowUnitLitres) { return flowUnitLitres == 1 ? "L/min" : "G/min"; }
+const char* CsvFlowUnit(int32_t flowUnitLitres) {
+  return flow_unit::Text(flow_unit::IsLitres(flowUnitLitres), flow_unit::Place::Files);
+}
 const char* CsvVolumeUnit(int32_t flowUnitLitres) { return flowUnitLitres == 1 ? "L" : "G"; }
 const char* CsvPressureUnit(char pressureUnit) { return pressureUnit == 'b' ? "Bar" : "psi"; }
 

@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 #include "app/ToggleLook.h"
 #include "app/wxVellButton.h"
+#include "device/FlowUnit.h"
 #include "device/LoggerInfo.h"
 #include "i18n/Tr.h"
 #include "live/kwxLCDDisplay.h"
@@ -24,8 +25,10 @@ struct FlowUnitTexts {
 };
 
 FlowUnitTexts FlowUnits(int flowUnitLitres) {
-  if (flowUnitLitres == 1) return {TrNoop("Durchfluss (Liter/min)"), TrNoop("Liter"), "l/min", TrNoop("Liter")};
-  return {TrNoop("Durchfluss (Gallone/min)"), TrNoop("Gallone"), "g/min", TrNoop("Gallone")};
+  const bool litres = flow_unit::IsLitres(flowUnitLitres);
+  const char* legend = flow_unit::Text(litres, flow_unit::Place::Legend);
+  if (litres) return {TrNoop("Durchfluss (Liter/min)"), TrNoop("Liter"), legend, TrNoop("Liter")};
+  return {TrNoop("Durchfluss (Gallone/min)"), TrNoop("Gallone"), legend, TrNoop("Gallone")};
 }
 
 }  // namespace

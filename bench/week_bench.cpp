@@ -318,12 +318,12 @@ int main(int argc, char** argv) {
     Bench::Print("File/save_week", saves[0], 500, &saves[1], "formatting and writing on one thread");
     Bench::Print("File/save_week", saves[0], 500, &saves[3], "writing the formatted bytes alone, synced");
     const Figures parse = b.Time(
-        nullptr, [&] { benchmark::DoNotOptimize(::ReadWorkFile(file).ok); }, false);
+        nullptr, [&] { benchmark::DoNotOptimize(LoadWorkFile(file).ok); }, false);
     Bench::Print("File/open_parse", parse, 0);
     const Figures open = b.Time(nullptr, [&] { b.frame->ReadWorkFile(file); });
     Bench::Print("File/open_whole", open, 0);
     WorkFileReadResult parsed;
-    const Figures after = b.Time([&] { parsed = ::ReadWorkFile(file); },
+    const Figures after = b.Time([&] { parsed = LoadWorkFile(file); },
                                  [&] { b.frame->m_recordings.Replace(std::move(parsed.recordings), file, true); });
     Bench::Print("File/open_after_parse", after, FRAME_MS);
     std::swap(b.rounds, fileRounds);

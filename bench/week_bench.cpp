@@ -246,14 +246,14 @@ int main(int argc, char** argv) {
     Bench::Print("Show/information", info, FRAME_MS);
     const Figures filterOff = b.Time([&] { b.Command(ID_FILTER); }, [&] { b.Command(ID_FILTER); });
     Bench::Print("Show/filter_off", filterOff, FRAME_MS);
-    // The plain way: the smoothed copies alone (three vectors copied), without the running sum.
+    // The plain way: the smoothed copies alone (the two series shown, copied), without the
+    // running sum.
     const Figures copies = b.Time(
         nullptr,
         [&] {
-          std::vector<float> flow = week.GetFlow(), pressure = week.GetPressure(), volume = week.GetVolume();
+          std::vector<float> flow = week.GetFlow(), pressure = week.GetPressure();
           benchmark::DoNotOptimize(flow.data());
           benchmark::DoNotOptimize(pressure.data());
-          benchmark::DoNotOptimize(volume.data());
         },
         false);
     const Figures filterOn = b.Time(
@@ -264,7 +264,7 @@ int main(int argc, char** argv) {
           b.Command(ID_FILTER);
         },
         true);
-    Bench::Print("Show/filter_on_and_off", filterOn, 50 + FRAME_MS, &copies, "copying the three series");
+    Bench::Print("Show/filter_on_and_off", filterOn, 50 + FRAME_MS, &copies, "copying the two series shown");
   }
 
   // --- saving and opening the week ---

@@ -168,6 +168,7 @@ FileWriteResult WriteCsvFile(const std::string& path, const Storage& rec) {
 
   const int n = rec.GetSampleCount();
   const float* time = rec.GetTime().data();
+  rec.MakeShown(true, true, true);  // with the filter on: the three copies in one pass
   const float* flow = rec.ShownFlow().data();
   const float* pressure = rec.ShownPressure().data();
   const float* volume = rec.ShownVolume().data();

@@ -189,13 +189,19 @@ class CurveLifetimeTest : public PlotAssemblyTest {
     static const std::vector<float> none;
     const Storage* rec = shown >= 0 ? &f.m_recordings[static_cast<size_t>(shown)] : nullptr;
     const std::vector<float>& time = rec ? rec->GetTime() : none;
+    // While the filter is on, a curve that is not on show views nothing (it has no smoothed
+    // copy until a view command shows it).
+    const bool filtered = rec && rec->IsFiltered();
+    const auto viewed = [&](bool on, const std::vector<float>& (Storage::*shown)() const) {
+      return !rec || (filtered && !on) ? &none : &(rec->*shown)();
+    };
     const std::pair<mpCurve*, const std::vector<float>*> curves[] = {
-        {f.m_flowSeries.get(), rec ? &rec->ShownFlow() : &none},
-        {f.m_volumeSeries.get(), rec ? &rec->ShownVolume() : &none},
-        {f.m_pressureSeries.get(), rec ? &rec->ShownPressure() : &none},
-        {f.m_pressureSeriesRight.get(), rec ? &rec->ShownPressure() : &none}};
+        {f.m_flowSeries.get(), viewed(f.m_showFlow, &Storage::ShownFlow)},
+        {f.m_volumeSeries.get(), viewed(f.m_showVolume, &Storage::ShownVolume)},
+        {f.m_pressureSeries.get(), viewed(f.m_showPressure, &Storage::ShownPressure)},
+        {f.m_pressureSeriesRight.get(), viewed(f.m_showPressure, &Storage::ShownPressure)}};
     for (const auto& [curve, values] : curves) {
-      const int n = static_cast<int>(time.size());
+      const int n = static_cast<int>(values->empty() ? 0 : time.size());
       ASSERT_EQ(curve->PointCount(), n) << step;
       const int stride = everyPoint ? 1 : std::max(1, n - 1);
       for (int i = 0; i < n; i += stride) {

@@ -263,7 +263,7 @@ void BM_DecodeFullLoggerMemory(benchmark::State& state) {
   std::vector<uint8_t> area(tocStart - L);
   std::mt19937 rng(1);
   for (uint8_t& b : area) b = static_cast<uint8_t>(rng());
-  DownloadSettings s;
+  RecordingParameters s;
   s.intervalMs = 1000;
   s.flowUnitLitres = 1;
   s.pressureZero = 104;

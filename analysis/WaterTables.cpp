@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "device/FlowUnit.h"
 #include "i18n/Tr.h"
 #include "recordings/RecordingListText.h"
 #include "recordings/Storage.h"
@@ -33,7 +34,9 @@ wxString SpanDurationText(double seconds) {
   return wxString::FromUTF8(DurationText(std::llround(seconds), 1000));
 }
 
-wxString FlowUnitText(const Storage& rec) { return rec.GetFlowUnitLitres() == 1 ? "l/min" : "g/min"; }
+wxString FlowUnitText(const Storage& rec) {
+  return flow_unit::Text(flow_unit::IsLitres(rec.GetFlowUnitLitres()), flow_unit::Place::Legend);
+}
 wxString VolumeUnitText(const Storage& rec) { return rec.GetFlowUnitLitres() == 1 ? Tr("Liter") : Tr("Gallone"); }
 wxString PressureUnitText(const Storage& rec) { return rec.GetPressureUnit() == 'p' ? "psi" : "Bar"; }
 

@@ -19,7 +19,6 @@
 #include <wx/dialog.h>
 #include <wx/init.h>
 #include <wx/modalhook.h>
-#include <wx/progdlg.h>
 
 #include <chrono>
 #include <cstdio>
@@ -31,6 +30,7 @@
 #include "GuiBench.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "app/ProgressWindow.h"
 #include "device/SettingsBlock.h"
 #include "device/VellUSB.h"
 #include "recordings/LoggerDownload.h"
@@ -167,17 +167,15 @@ void BM_Parts(benchmark::State& state) {
   for (auto _ : state) {
     double c0 = bench::ThreadCpuMs();
     {
-      wxProgressDialog progress("Laden",
-                                wxString::FromUTF8("Daten werden vom VRX-Speicher gelesen, einen Moment bitte…"), 100,
-                                nullptr, wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
+      ProgressWindow progress("Laden",
+                              wxString::FromUTF8("Daten werden vom VRX-Speicher gelesen, einen Moment bitte…"));
       for (int i = 0; i < 3; ++i) progress.Pulse();
     }
     progressCpu.push_back(bench::ThreadCpuMs() - c0);
     c0 = bench::ThreadCpuMs();
     {
-      wxProgressDialog progress("Laden",
-                                wxString::FromUTF8("Daten werden vom VRX-Speicher gelesen, einen Moment bitte…"), 100,
-                                nullptr, wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
+      ProgressWindow progress("Laden",
+                              wxString::FromUTF8("Daten werden vom VRX-Speicher gelesen, einen Moment bitte…"));
     }
     openCpu.push_back(bench::ThreadCpuMs() - c0);
     f.frame->Recordings().MarkSaved();

@@ -167,9 +167,9 @@ void WriteWorkFileBench(benchmark::State& state, int recordings, int totalSample
 void ReadWorkFileBench(benchmark::State& state, int recordings, int totalSamples) {
   const std::string path = Dir() + "/read.kdl";
   if (!WriteWorkFile(path, MakeSet(recordings, totalSamples)).ok) std::abort();
-  Compare(state, [&] { benchmark::DoNotOptimize(ReadWorkFile(path).recordings.size()); },
+  Compare(state, [&] { benchmark::DoNotOptimize(LoadWorkFile(path).recordings.size()); },
           {{"stdio", [&] { benchmark::DoNotOptimize(StdioReadWorkFile(path).size()); }}});
-  const WorkFileReadResult r = ReadWorkFile(path);
+  const WorkFileReadResult r = LoadWorkFile(path);
   const std::vector<Storage> ref = StdioReadWorkFile(path);
   for (size_t k = 0; k < ref.size(); ++k)
     if (!r.ok || r.recordings[k].GetFlow() != ref[k].GetFlow() ||
@@ -263,7 +263,7 @@ void BM_DecodeFullLoggerMemory(benchmark::State& state) {
   std::vector<uint8_t> area(tocStart - L);
   std::mt19937 rng(1);
   for (uint8_t& b : area) b = static_cast<uint8_t>(rng());
-  DownloadSettings s;
+  RecordingParameters s;
   s.intervalMs = 1000;
   s.flowUnitLitres = 1;
   s.pressureZero = 104;

@@ -75,8 +75,11 @@ void BM_LiveWeek(benchmark::State& state) {
           state.SkipWithError("a sample is missing or out of place");
           break;
         }
+      // The filter on as the window switches it, for the curves it opens with (flow, and
+      // pressure on the right): their smoothed copies; volume's waits until it is shown.
       const size_t before = bench::HeapInUse();
       rec.ApplyFilter(true, 2);
+      rec.MakeShown(true, true, false);
       filteredHeap = mineHeap + static_cast<double>(bench::HeapInUse() - before) / rec.GetSampleCount();
     }
     {

@@ -244,14 +244,14 @@ int main(int argc, char** argv) {
     Bench::Print("Show/information", info, FRAME_MS);
     const Figures filterOff = b.Time([&] { b.Command(ID_FILTER); }, [&] { b.Command(ID_FILTER); });
     Bench::Print("Show/filter_off", filterOff, FRAME_MS);
-    // The plain way: the smoothed copies alone (three vectors copied), without the running sum.
+    // The plain way: the smoothed copies alone (the two series shown, copied), without the
+    // running sum.
     const Figures copies = b.Time(
         nullptr,
         [&] {
-          std::vector<float> flow = week.GetFlow(), pressure = week.GetPressure(), volume = week.GetVolume();
+          std::vector<float> flow = week.GetFlow(), pressure = week.GetPressure();
           benchmark::DoNotOptimize(flow.data());
           benchmark::DoNotOptimize(pressure.data());
-          benchmark::DoNotOptimize(volume.data());
         },
         false);
     const Figures filterOn = b.Time(
@@ -262,7 +262,7 @@ int main(int argc, char** argv) {
           b.Command(ID_FILTER);
         },
         true);
-    Bench::Print("Show/filter_on_and_off", filterOn, 50 + FRAME_MS, &copies, "copying the three series");
+    Bench::Print("Show/filter_on_and_off", filterOn, 50 + FRAME_MS, &copies, "copying the two series shown");
   }
 
   // --- saving and opening the week ---
@@ -316,12 +316,12 @@ int main(int argc, char** argv) {
     Bench::Print("File/save_week", saves[0], 500, &saves[1], "formatting and writing on one thread");
     Bench::Print("File/save_week", saves[0], 500, &saves[3], "writing the formatted bytes alone, synced");
     const Figures parse = b.Time(
-        nullptr, [&] { benchmark::DoNotOptimize(::ReadWorkFile(file).ok); }, false);
+        nullptr, [&] { benchmark::DoNotOptimize(LoadWorkFile(file).ok); }, false);
     Bench::Print("File/open_parse", parse, 0);
     const Figures open = b.Time(nullptr, [&] { b.frame->ReadWorkFile(file); });
     Bench::Print("File/open_whole", open, 0);
     WorkFileReadResult parsed;
-    const Figures after = b.Time([&] { parsed = ::ReadWorkFile(file); },
+    const Figures after = b.Time([&] { parsed = LoadWorkFile(file); },
                                  [&] { b.frame->Recordings().Replace(std::move(parsed.recordings), file, true); });
     Bench::Print("File/open_after_parse", after, FRAME_MS);
     std::swap(b.rounds, fileRounds);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "cli/CliCommands.h"
+#include "device/FlowUnit.h"
 #include "device/SettingsBlock.h"
 #include "recordings/MemoryStatus.h"
 #include "session/LoggerSession.h"
@@ -18,7 +19,9 @@ namespace cli {
 
 namespace {
 
-const char* FlowUnitText(const SettingsBlock& block) { return block.flowUnitLitres() ? "L/min" : "G/min"; }
+const char* FlowUnitText(const SettingsBlock& block) {
+  return flow_unit::Text(block.flowUnitLitres(), flow_unit::Place::Files);
+}
 
 std::string PressureUnitText(unsigned char unit) {
   if (unit == PRESSURE_UNIT_BAR) return "bar";

@@ -60,7 +60,7 @@ void WarnUnencodable(CliEnv& env, const std::vector<Storage>& recordings, const 
 // Reads the work file a command works on; false when it said why it cannot (`outcome`: what
 // then does not happen).
 bool ReadInput(CliEnv& env, const std::string& path, const char* outcome, WorkFileReadResult& read) {
-  read = ReadWorkFile(path);
+  read = LoadWorkFile(path);
   if (read.ok) return true;
   Say(env, read.line == 0
                ? CliTrF("%s: cannot open the work file for reading", path.c_str())

@@ -29,7 +29,7 @@ std::string Describe(const Left& left) {
 bool TargetIsEarlierState(const std::string& target, const Storage& recording) {
   std::error_code ec;
   if (!std::filesystem::exists(std::filesystem::symlink_status(target, ec))) return true;
-  const WorkFileReadResult read = ReadWorkFile(target);
+  const WorkFileReadResult read = LoadWorkFile(target);
   return read.ok && read.recordings.size() == 1 && read.recordings[0].GetDateTime() == recording.GetDateTime() &&
          read.recordings[0].GetSampleCount() <= recording.GetSampleCount();
 }

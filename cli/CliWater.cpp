@@ -39,7 +39,7 @@ int Load(const Options& options, CliEnv& env, const std::string& command, Input&
   }
   const std::string numberText = options.Get("recording");
   const std::string& path = options.positional[0];
-  in.read = ReadWorkFile(path);
+  in.read = LoadWorkFile(path);
   if (!in.read.ok) {
     Say(env, in.read.line == 0 ? CliTrF("%s: cannot open the work file for reading", path.c_str())
                                : CliTrF("%s: damaged work file. %s", path.c_str(), in.read.message.c_str()));

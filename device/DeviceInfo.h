@@ -19,8 +19,6 @@ inline constexpr const char* CALIBRATION_DATE_FORMAT = TrNoop("Kalibrierdatum: \
 inline constexpr const char* CALIBRATION_MONTHS_FORMAT = TrNoop("Kalibrierung Dauer: \t %d Monat");
 inline constexpr const char* CALIBRATION_EXPIRED = TrNoop("Calibration Expired");
 inline constexpr const char* CALIBRATION_CAPTION = TrNoop("Calibration");
-inline constexpr const char* UNIT_LITRES = " L/min";
-inline constexpr const char* UNIT_GALLONS = "G/min";
 }  // namespace settings_text
 
 // Puts the texts in args, in order, in place of the format's conversions ("%d", "%.1f",

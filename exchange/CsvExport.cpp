@@ -5,6 +5,7 @@
 
 #include "Cp1252.h"
 #include "FileErrors.h"
+#include "device/FlowUnit.h"
 
 std::string CsvDefaultFileName(const std::string& dateTime) {
   std::string name = dateTime;
@@ -64,7 +65,9 @@ std::string CsvPathWithExtension(const std::string& path) {
   return path.find(".csv") == std::string::npos ? path + ".csv" : path;
 }
 
-const char* CsvFlowUnit(int32_t flowUnitLitres) { return flowUnitLitres == 1 ? "L/min" : "G/min"; }
+const char* CsvFlowUnit(int32_t flowUnitLitres) {
+  return flow_unit::Text(flow_unit::IsLitres(flowUnitLitres), flow_unit::Place::Files);
+}
 const char* CsvVolumeUnit(int32_t flowUnitLitres) { return flowUnitLitres == 1 ? "L" : "G"; }
 const char* CsvPressureUnit(char pressureUnit) { return pressureUnit == 'b' ? "Bar" : "psi"; }
 
@@ -165,6 +168,7 @@ FileWriteResult WriteCsvFile(const std::string& path, const Storage& rec) {
 
   const int n = rec.GetSampleCount();
   const float* time = rec.GetTime().data();
+  rec.MakeShown(true, true, true);  // with the filter on: the three copies in one pass
   const float* flow = rec.ShownFlow().data();
   const float* pressure = rec.ShownPressure().data();
   const float* volume = rec.ShownVolume().data();

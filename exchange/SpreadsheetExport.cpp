@@ -174,9 +174,11 @@ FileWriteResult WriteSpreadsheetFile(const std::string& path, const std::vector<
 
     const int n = rec.GetSampleCount();
     const float* time = rec.GetTime().data();
-    const float* flow = rec.GetFlow().data();
-    const float* pressure = rec.GetPressure().data();
-    const float* volume = rec.GetVolume().data();
+    // The series as shown: smoothed while the filter is on, as the row says.
+    rec.MakeShown(true, true, true);  // with the filter on: the three copies in one pass
+    const float* flow = rec.ShownFlow().data();
+    const float* pressure = rec.ShownPressure().data();
+    const float* volume = rec.ShownVolume().data();
     for (int i = 0; i < n; ++i) {
       const float t = time[i];
       if (!(t >= part.fromS && t <= part.toS)) continue;

@@ -69,7 +69,7 @@ class WorkFileParser {
   bool Parse();
 
  private:
-  // `why` says what is wrong in the line, without the file: ReadWorkFile puts the file first.
+  // `why` says what is wrong in the line, without the file: LoadWorkFile puts the file first.
   bool Fail(int64_t line, const std::string& why) {
     m_result.line = line;
     m_result.message = why;
@@ -351,7 +351,7 @@ std::string WorkFilePathWithExtension(const std::string& path) {
   return path.find(".kdl") == std::string::npos ? path + ".kdl" : path;
 }
 
-WorkFileReadResult ReadWorkFile(const std::string& path) {
+WorkFileReadResult LoadWorkFile(const std::string& path) {
   WorkFileReadResult result;
   // Non-blocking, so a named pipe cannot hang the open; only regular files are read.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

@@ -46,7 +46,7 @@ struct WorkFileReadResult {
 // Reads a whole work file into a new set; on any fault nothing is returned but the message.
 // Refused besides what cannot be read: a number line without its line end (a cut-off write)
 // and lines with content after the recordings the count names.
-WorkFileReadResult ReadWorkFile(const std::string& path);
+WorkFileReadResult LoadWorkFile(const std::string& path);
 
 // Writes the set as the current version, with the extension block when there are entries
 // (without them, or to save in the classic format, the file is what earlier versions wrote).

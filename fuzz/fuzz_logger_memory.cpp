@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint32_t blockLength = flags & 0x01 ? SETTINGS_BLOCK_LONG : SETTINGS_BLOCK_SHORT;
   const size_t missing = flags >> 3 & 0x03;
 
-  DownloadSettings settings;
+  RecordingParameters settings;
   const uint16_t rateWord = static_cast<uint16_t>(data[11] | data[12] << 8);
   settings.intervalMs = IntervalMilliseconds(rateWord);
   settings.flowUnitLitres = flags >> 5 & 1;

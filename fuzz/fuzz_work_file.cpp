@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string out = dir + "/out.kdl";
   fuzz::WriteFileOrDie(in, data, size);
 
-  const WorkFileReadResult first = ReadWorkFile(in);
+  const WorkFileReadResult first = LoadWorkFile(in);
   if (!first.ok) {
     FUZZ_CHECK(first.recordings.empty());
     FUZZ_CHECK(first.line >= 1);
@@ -142,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(written.ok == fits);
   if (!written.ok) return 0;
 
-  const WorkFileReadResult second = ReadWorkFile(out);
+  const WorkFileReadResult second = LoadWorkFile(out);
   FUZZ_CHECK(second.ok);
   FUZZ_CHECK(second.version == 2);
   FUZZ_CHECK(second.recordings.size() == first.recordings.size());

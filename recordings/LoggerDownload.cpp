@@ -33,15 +33,15 @@ LoggerDownloadResult LoggerDownload::Run(const Progress& progress) {
   if (!read(0, static_cast<uint32_t>(blockLength), bytes)) return result;
   const SettingsBlock& block = result.block.emplace(bytes, blockLength, result.firmwareVersion);
 
-  DownloadSettings settings;
-  settings.intervalMs = IntervalMilliseconds(block.rateWord());
-  settings.flowUnitLitres = block.flowUnitLitres() ? 1 : 0;
-  settings.pressureZero = block.pressureZero();
-  settings.pressureRough = block.pressureRough();
-  settings.pressureFine = block.pressureFine();
-  settings.pressureUnit = static_cast<char>(block.pressureUnit());
-  settings.blockLength = static_cast<uint32_t>(blockLength);
-  settings.serialNumber = block.IsLong() ? block.serialNumber() : 0;
+  RecordingParameters parameters;
+  parameters.intervalMs = IntervalMilliseconds(block.rateWord());
+  parameters.flowUnitLitres = block.flowUnitLitres() ? 1 : 0;
+  parameters.pressureZero = block.pressureZero();
+  parameters.pressureRough = block.pressureRough();
+  parameters.pressureFine = block.pressureFine();
+  parameters.pressureUnit = static_cast<char>(block.pressureUnit());
+  parameters.blockLength = static_cast<uint32_t>(blockLength);
+  parameters.serialNumber = block.IsLong() ? block.serialNumber() : 0;
   const uint32_t fileCount = block.fileCount();
   if (fileCount == 0) {
     result.status = DownloadStatus::Ok;
@@ -50,21 +50,21 @@ LoggerDownloadResult LoggerDownload::Run(const Progress& progress) {
 
   // A count whose table would not fit above the block is refused before
   // anything is read.
-  if (uint64_t{fileCount} * TOC_ENTRY_SIZE > LOGGER_TOC_TOP - settings.blockLength)
-    return fail(CheckToc({}, fileCount, settings.blockLength).error);
+  if (uint64_t{fileCount} * TOC_ENTRY_SIZE > LOGGER_TOC_TOP - parameters.blockLength)
+    return fail(CheckToc({}, fileCount, parameters.blockLength).error);
   std::vector<uint8_t> toc(size_t{fileCount} * TOC_ENTRY_SIZE);
   total += toc.size();
   if (!read(TocAddress(fileCount), static_cast<uint32_t>(toc.size()), toc.data())) return result;
   // End addresses that do not rise, or reach into the table, would point past
   // what is read.
   result.toc = toc;
-  const TocCheck check = CheckToc(toc, fileCount, settings.blockLength);
+  const TocCheck check = CheckToc(toc, fileCount, parameters.blockLength);
   if (!check.ok) return fail(check.error);
 
-  std::vector<uint8_t> sampleArea(check.sampleAreaEnd - settings.blockLength);
+  std::vector<uint8_t> sampleArea(check.sampleAreaEnd - parameters.blockLength);
   total += sampleArea.size();
-  if (!read(settings.blockLength, static_cast<uint32_t>(sampleArea.size()), sampleArea.data())) return result;
-  DownloadResult decoded = DecodeLoggerMemory(settings, fileCount, toc, sampleArea);
+  if (!read(parameters.blockLength, static_cast<uint32_t>(sampleArea.size()), sampleArea.data())) return result;
+  DownloadResult decoded = DecodeLoggerMemory(parameters, fileCount, toc, sampleArea);
   if (!decoded.ok) return fail(decoded.error);
   result.recordings = std::move(decoded.recordings);
   result.status = DownloadStatus::Ok;

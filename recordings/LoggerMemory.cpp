@@ -81,7 +81,7 @@ TocCheck CheckToc(std::span<const uint8_t> toc, uint32_t fileCount, uint32_t blo
   return r;
 }
 
-DownloadResult DecodeLoggerMemory(const DownloadSettings& s, uint32_t fileCount,
+DownloadResult DecodeLoggerMemory(const RecordingParameters& s, uint32_t fileCount,
                                   std::span<const uint8_t> toc,
                                   std::span<const uint8_t> sampleArea) {
   DownloadResult r;

@@ -29,8 +29,9 @@ struct RawSample {
   int32_t pressureRaw = 0;  // 10 bits
 };
 
-// Values of the settings block that every downloaded recording takes over.
-struct DownloadSettings {
+// The logger parameters every downloaded recording takes over from the settings block: its
+// interval, units and pressure scaling (not settings of the download).
+struct RecordingParameters {
   int32_t intervalMs = 0;
   int32_t flowUnitLitres = 0;  // bit 0 of stateFlags
   uint8_t pressureZero = 0;
@@ -67,6 +68,6 @@ struct DownloadResult {
 
 // Builds the records of a download. sampleArea starts at logger address L and must reach
 // at least to E; nothing beyond the given buffers is read.
-DownloadResult DecodeLoggerMemory(const DownloadSettings& settings, uint32_t fileCount,
+DownloadResult DecodeLoggerMemory(const RecordingParameters& parameters, uint32_t fileCount,
                                   std::span<const uint8_t> toc,
                                   std::span<const uint8_t> sampleArea);

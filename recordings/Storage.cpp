@@ -46,11 +46,13 @@ void Storage::AppendSample(float time, float flow, float pressure, float volume)
   m_growth[FLOW].Append(m_flow, flow);
   m_growth[PRESSURE].Append(m_pressure, pressure);
   m_growth[VOLUME].Append(m_volume, volume);
-  // Live samples arriving while the filter is on are shown as they come, unsmoothed.
+  // Live samples arriving while the filter is on are shown as they come, unsmoothed; a copy
+  // made later takes them from the measured series.
   if (m_filtered) {
-    m_growth[FLOW_SMOOTHED].Append(m_smoothFlow, flow);
-    m_growth[PRESSURE_SMOOTHED].Append(m_smoothPressure, pressure);
-    m_growth[VOLUME_SMOOTHED].Append(m_smoothVolume, volume);
+    const float values[] = {flow, pressure, volume};
+    for (int s = 0; s < 3; ++s)
+      if (m_smoothMade[static_cast<size_t>(s)])
+        m_growth[static_cast<size_t>(FLOW_SMOOTHED + s)].Append(m_smooth[static_cast<size_t>(s)], values[s]);
   }
 }
 
@@ -71,7 +73,7 @@ void Storage::SetSamples(std::vector<float> time, std::vector<float> flow, std::
   m_flow = std::move(flow);
   m_pressure = std::move(pressure);
   m_volume = std::move(volume);
-  m_smoothFlow = m_smoothPressure = m_smoothVolume = {};
+  DropSmoothed();
   m_filtered = false;
   // New arrays are summarised at once, so that showing them later looks at no sample.
   m_bounds.Forget();
@@ -105,6 +107,17 @@ Storage::Sample Storage::GetSample(int i) const {
   if (i < 0 || static_cast<size_t>(i) >= m_time.size()) return {};
   const auto k = static_cast<size_t>(i);
   return {m_time[k], m_flow[k], m_pressure[k], m_volume[k]};
+}
+
+const std::vector<float>& Storage::Measured(int series) const {
+  return series == FLOW ? m_flow : series == PRESSURE ? m_pressure : m_volume;
+}
+
+const std::vector<float>& Storage::Shown(int series) const {
+  if (!m_filtered) return Measured(series);
+  const auto s = static_cast<size_t>(series - FLOW);
+  if (!m_smoothMade[s]) MakeShown(series == FLOW, series == PRESSURE, series == VOLUME);
+  return m_smooth[s];
 }
 
 Storage::Sample Storage::GetShownSample(int i) const {
@@ -172,10 +185,9 @@ int32_t LargestFiniteBits(const float* v, size_t n) {
 // rebuilt once that position has left it.
 class RunningAverage {
  public:
-  RunningAverage(std::vector<float>& v, int64_t k)
-      : m_v(v.data()), m_k(k), m_n(static_cast<int64_t>(v.size())), m_width(static_cast<double>(2 * k + 1)) {
+  RunningAverage(float* v, int64_t n, int64_t k) : m_v(v), m_k(k), m_n(n), m_width(static_cast<double>(2 * k + 1)) {
     // The largest finite magnitude, on the bits: positive floats order as their bit patterns.
-    const float largest = std::bit_cast<float>(LargestFiniteBits(v.data(), v.size()));
+    const float largest = std::bit_cast<float>(LargestFiniteBits(v, static_cast<size_t>(n)));
     int e = 0;
     std::frexp(largest, &e);                                         // largest < 2^e
     const int c = std::bit_width(static_cast<uint64_t>(2 * k + 2));  // 2^c >= 2k + 3
@@ -238,46 +250,69 @@ class RunningAverage {
   bool m_valid = false;
 };
 
-// In place: the window of position i already sees the smoothed values left of it. The three
-// series go through one loop, so their chains of dependent steps overlap.
-void SmoothInPlace(std::vector<float>& a, std::vector<float>& b, std::vector<float>& c, int64_t k) {
-  const int64_t n = static_cast<int64_t>(a.size());
+// Steps every series through the same positions in one loop, so that their chains of
+// dependent steps overlap. The averages are locals: kept in registers, which they are not
+// once they live where a store through a series could reach.
+template <class... Averages>
+void StepTogether(int64_t n, int64_t k, Averages&... averages) {
+  for (int64_t i = k; i < n - k - 1; ++i) (averages.Step(i), ...);
+  (averages.Last(n - k - 1), ...);
+}
+
+// In place, the first n values of each series: the window of position i already sees the
+// smoothed values left of it.
+void SmoothInPlace(const std::array<std::vector<float>*, 3>& series, size_t count, int64_t n, int64_t k) {
   if (n <= 2 * k) return;
   if (k == 0) {
     // The sum still starts from +0.0, which turns -0.0 into +0.0.
-    for (std::vector<float>* v : {&a, &b, &c})
-      for (int64_t i = 0; i < n; ++i) (*v)[i] = static_cast<float>(WindowSum(v->data(), i, 0) / 1.0);
+    for (size_t s = 0; s < count; ++s)
+      for (int64_t i = 0; i < n; ++i) (*series[s])[i] = static_cast<float>(WindowSum(series[s]->data(), i, 0) / 1.0);
     return;
   }
-  RunningAverage ra(a, k), rb(b, k), rc(c, k);
-  for (int64_t i = k; i < n - k - 1; ++i) {
-    ra.Step(i);
-    rb.Step(i);
-    rc.Step(i);
-  }
-  ra.Last(n - k - 1);
-  rb.Last(n - k - 1);
-  rc.Last(n - k - 1);
+  RunningAverage a(series[0]->data(), n, k);
+  if (count == 1) return StepTogether(n, k, a);
+  RunningAverage b(series[1]->data(), n, k);
+  if (count == 2) return StepTogether(n, k, a, b);
+  RunningAverage c(series[2]->data(), n, k);
+  StepTogether(n, k, a, b, c);
 }
 
 }  // namespace
 
+void Storage::MakeShown(bool flow, bool pressure, bool volume) const {
+  if (!m_filtered) return;
+  const bool wanted[] = {flow, pressure, volume};
+  std::array<std::vector<float>*, 3> make{};
+  size_t count = 0;
+  for (size_t s = 0; s < 3; ++s)
+    if (wanted[s] && !m_smoothMade[s]) {
+      // The samples appended since the filter went on come along as measured.
+      m_smooth[s] = Measured(FLOW + static_cast<int>(s));
+      m_smoothMade[s] = true;
+      make[count++] = &m_smooth[s];
+    }
+  if (count > 0) SmoothInPlace(make, count, static_cast<int64_t>(m_filterCount), m_filterHalfWidth);
+}
+
+void Storage::DropSmoothed() {
+  ResetSmoothedGrowth();
+  m_smooth = {};
+  m_smoothMade = {};
+}
+
 void Storage::ApplyFilter(bool on, int32_t halfWidth) {
   if (on && !m_filtered) {
     m_bounds.SetAside();  // the curves show the copies now: their summaries come when asked
-    ResetSmoothedGrowth();
-    m_smoothFlow = m_flow;
-    m_smoothVolume = m_volume;
-    m_smoothPressure = m_pressure;
+    DropSmoothed();
     m_filterHalfWidth = halfWidth < 0 ? 0 : halfWidth;
-    SmoothInPlace(m_smoothFlow, m_smoothVolume, m_smoothPressure, m_filterHalfWidth);
+    m_filterCount = m_time.size();
     m_filtered = true;
   } else if (!on && m_filtered) {
-    // The copies' room goes back at once: a week of samples holds 72 MB in them.
+    // The copies' room goes back at once: a week of samples holds 24 MB in each.
     m_bounds.TakeBack();
-    ResetSmoothedGrowth();
-    m_smoothFlow = m_smoothPressure = m_smoothVolume = {};
+    DropSmoothed();
     m_filterHalfWidth = 0;
+    m_filterCount = 0;
     m_filtered = false;
   }
 }

@@ -44,20 +44,26 @@ class Storage {
   int32_t GetTotalVolume() const;
 
   // Smoothing is a view: the measured series never change, so a work file always holds what
-  // was measured. On makes smoothed copies of flow, pressure and volume (the moving average
-  // over 2 * halfWidth + 1 samples, each window seeing the smoothed values left of it); off
-  // drops them. Switching on twice does not smooth twice. Samples appended meanwhile go to
-  // the copies unsmoothed.
+  // was measured. On shows flow, pressure and volume as the moving average over
+  // 2 * halfWidth + 1 samples, each window seeing the smoothed values left of it; off shows
+  // the measured values again. Each series' smoothed copy is made when it is first asked for
+  // (a week of samples holds 24 MB in each, and most views show two of the three); off drops
+  // them. Switching on twice does not smooth twice. Samples appended meanwhile are shown
+  // unsmoothed.
   void ApplyFilter(bool on, int32_t halfWidth);
   bool IsFiltered() const { return m_filtered; }
   // The window's width in samples while the filter is on (what views and exports name), else 0.
   int32_t FilterPoints() const { return m_filtered ? 2 * m_filterHalfWidth + 1 : 0; }
   // What views, printouts and exports show: the smoothed copies while the filter is on, else
-  // the measured series.
-  const std::vector<float>& ShownFlow() const { return m_filtered ? m_smoothFlow : m_flow; }
-  const std::vector<float>& ShownPressure() const { return m_filtered ? m_smoothPressure : m_pressure; }
-  const std::vector<float>& ShownVolume() const { return m_filtered ? m_smoothVolume : m_volume; }
+  // the measured series. A copy not made yet is made here (on the thread that owns the
+  // recording: the first call changes it).
+  const std::vector<float>& ShownFlow() const { return Shown(FLOW); }
+  const std::vector<float>& ShownPressure() const { return Shown(PRESSURE); }
+  const std::vector<float>& ShownVolume() const { return Shown(VOLUME); }
   Sample GetShownSample(int i) const;
+  // Makes the named series' smoothed copies now, in one pass over them together (faster than
+  // one after the other). Nothing while the filter is off.
+  void MakeShown(bool flow, bool pressure, bool volume) const;
 
   const std::string& GetFlowMeasurement() const { return m_flowMeasurement; }
   void SetFlowMeasurement(const std::string& s) { m_flowMeasurement = s; }
@@ -121,10 +127,12 @@ class Storage {
   std::vector<float> m_flow;
   std::vector<float> m_pressure;
   std::vector<float> m_volume;
-  std::vector<float> m_smoothFlow;  // the smoothed copies, only while m_filtered
-  std::vector<float> m_smoothPressure;
-  std::vector<float> m_smoothVolume;
+  // The smoothed copies of flow, pressure and volume, only while m_filtered and once asked
+  // for: the first m_filterCount values smoothed, the samples appended since as they came.
+  mutable std::array<std::vector<float>, 3> m_smooth;
+  mutable std::array<bool, 3> m_smoothMade{};
   int32_t m_filterHalfWidth = 0;
+  size_t m_filterCount = 0;
   float m_volumeTotal = 0;
   int32_t m_sampleCount = 0;
   bool m_spareFlag = false;
@@ -138,6 +146,9 @@ class Storage {
   std::array<SteadyGrowth, SERIES> m_growth;
   void ResetGrowth();
   void ResetSmoothedGrowth();
+  const std::vector<float>& Measured(int series) const;
+  const std::vector<float>& Shown(int series) const;
+  void DropSmoothed();
 
   mutable SeriesBounds m_bounds;  // summaries of the series, brought up to date when asked
 };

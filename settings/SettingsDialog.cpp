@@ -1,5 +1,6 @@
 #include "settings/SettingsDialog.h"
 
+#include "device/FlowUnit.h"
 #include "device/LoggerInfo.h"
 #include "device/SettingsBlock.h"
 #include "session/LoggerSession.h"
@@ -272,7 +273,7 @@ void SettingsDialog::ShowLoggerState(const SettingsReading& reading) {
   m_flowOffText->SetValue(wxString::Format("%d", m_flowOff));
   ShowDelays();
 
-  const wxString unit = Tr(block.flowUnitLitres() ? settings_text::UNIT_LITRES : settings_text::UNIT_GALLONS);
+  const wxString unit = Tr(flow_unit::Text(block.flowUnitLitres(), flow_unit::Place::LoggerSettings));
   m_flowOnUnit->SetLabel(unit);
   m_flowOffUnit->SetLabel(unit);
   for (wxTextCtrl* text : {m_flowOnText, m_flowOnDelayText, m_flowOffText, m_flowOffDelayText})

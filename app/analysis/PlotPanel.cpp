@@ -16,6 +16,7 @@
 #include "app/CommandIds.h"
 #include "app/ToggleLook.h"
 #include "app/wxVellButton.h"
+#include "device/FlowUnit.h"
 #include "device/LoggerInfo.h"
 #include "i18n/Tr.h"
 #include "live/kwxLCDDisplay.h"
@@ -36,8 +37,10 @@ struct FlowUnitTexts {
 };
 
 FlowUnitTexts FlowUnits(int flowUnitLitres) {
-  if (flowUnitLitres == 1) return {TrNoop("Durchfluss (Liter/min)"), TrNoop("Liter"), "l/min", TrNoop("Liter")};
-  return {TrNoop("Durchfluss (Gallone/min)"), TrNoop("Gallone"), "g/min", TrNoop("Gallone")};
+  const bool litres = flow_unit::IsLitres(flowUnitLitres);
+  const char* legend = flow_unit::Text(litres, flow_unit::Place::Legend);
+  if (litres) return {TrNoop("Durchfluss (Liter/min)"), TrNoop("Liter"), legend, TrNoop("Liter")};
+  return {TrNoop("Durchfluss (Gallone/min)"), TrNoop("Gallone"), legend, TrNoop("Gallone")};
 }
 
 // The event's numbers always use a decimal point; an unreadable one drops the measurement.
@@ -269,21 +272,27 @@ void PlotPanel::LoadShownRecording() {
   // here (after a live tick, only the new ones, once). Whatever changes the set notifies, and
   // every notification comes here before anything draws, so the curves never read arrays that
   // have moved or gone. While the filter is on they read its smoothed copies (and their
-  // summaries); the measured series stay as they are.
+  // summaries); the measured series stay as they are. Only the curves on show get copies
+  // made (a view command that shows another curve comes back here); the others view nothing.
   if (rec) {
     using B = SeriesBounds;
+    const bool all = !rec->IsFiltered();
+    rec->MakeShown(m_showFlow, m_showPressure, m_showVolume);
     const std::vector<float>& time = rec->GetTime();
     const plotcore::ArraySummary& timeSummary = rec->Summary(B::TIME);
-    const auto view = [&](auto& series, const std::vector<float>& values, B::Series which) {
-      if (extend)
-        series.ExtendView(time, values, timeSummary, rec->Summary(which));
+    const auto view = [&](auto& series, bool shown, const std::vector<float>& (Storage::*values)() const,
+                          B::Series which) {
+      if (!all && !shown)
+        series.ViewPoints(none, none);
+      else if (extend)
+        series.ExtendView(time, (rec->*values)(), timeSummary, rec->Summary(which));
       else
-        series.ViewPoints(time, values, timeSummary, rec->Summary(which));
+        series.ViewPoints(time, (rec->*values)(), timeSummary, rec->Summary(which));
     };
-    view(*m_flowSeries, rec->ShownFlow(), B::FLOW);
-    view(*m_volumeSeries, rec->ShownVolume(), B::VOLUME);
-    view(*m_pressureSeries, rec->ShownPressure(), B::PRESSURE);
-    view(*m_pressureSeriesRight, rec->ShownPressure(), B::PRESSURE);
+    view(*m_flowSeries, m_showFlow, &Storage::ShownFlow, B::FLOW);
+    view(*m_volumeSeries, m_showVolume, &Storage::ShownVolume, B::VOLUME);
+    view(*m_pressureSeries, m_showPressure, &Storage::ShownPressure, B::PRESSURE);
+    view(*m_pressureSeriesRight, m_showPressure, &Storage::ShownPressure, B::PRESSURE);
   } else {
     for (auto* series : {m_flowSeries.get(), m_volumeSeries.get(), m_pressureSeries.get()})
       series->ViewPoints(none, none);
@@ -333,6 +342,9 @@ void PlotPanel::LoadShownTexts() {
 // Ends every view command: the units, the layers of the new view, a fit. The units are
 // those of the recording on show (its values are stored in them), else the logger's.
 void PlotPanel::FinishViewCommand() {
+  const int shown = m_recordings.Shown();
+  if (shown >= 0 && m_recordings[static_cast<size_t>(shown)].IsFiltered())
+    LoadShownRecording();  // a curve now on show may have no smoothed copy yet
   ApplyUnitLabels(m_recordings.Shown());
   RebuildLayers();
   m_plot->Fit();

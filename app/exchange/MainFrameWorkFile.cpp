@@ -24,7 +24,7 @@ void MainFrame::OnOpenWorkFile(wxCommandEvent&) {
 
 // A file that cannot be read is refused as a whole: the set on screen stays as it was.
 bool MainFrame::ReadWorkFile(const wxString& path) {
-  WorkFileReadResult result = ::ReadWorkFile(DialogPathBytes(path));
+  WorkFileReadResult result = LoadWorkFile(DialogPathBytes(path));
   if (!result.ok) {
     wxLogError("%s", wxString::FromUTF8(result.message));
     return false;

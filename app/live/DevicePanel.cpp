@@ -19,6 +19,7 @@
 #include "app/CommandIds.h"
 #include "app/GaugeColours.h"
 #include "app/StatusConfirmation.h"
+#include "device/FlowUnit.h"
 #include "device/LiveBlock.h"
 #include "device/LoggerInfo.h"
 #include "device/SettingsBlock.h"
@@ -185,7 +186,7 @@ PlotReadouts DevicePanel::Readouts() const {
 }
 
 void DevicePanel::ApplySettingsUnitLabels() {
-  m_flowUnitLabel->SetLabel(g_flowUnitLitres == 1 ? "l/min" : "GPM");
+  m_flowUnitLabel->SetLabel(flow_unit::Text(flow_unit::IsLitres(g_flowUnitLitres), flow_unit::Place::Display));
   if (g_pressureUnit == 'b')
     m_pressureUnitLabel->SetLabel("Bar");
   else if (g_pressureUnit == 'p')

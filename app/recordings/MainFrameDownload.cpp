@@ -2,12 +2,12 @@
 // and erasing, through the one sequence vrx-cli runs as well.
 #include <wx/log.h>
 #include <wx/msgdlg.h>
-#include <wx/progdlg.h>
 
 #include <chrono>
 #include <memory>
 
 #include "app/MainFrame.h"
+#include "app/ProgressWindow.h"
 #include "app/StatusConfirmation.h"
 #include "i18n/Tr.h"
 #include "session/DownloadFlow.h"
@@ -22,16 +22,16 @@ class WindowDownloadUi : public DownloadFlowUi {
   explicit WindowDownloadUi(MainFrame& frame) : m_frame(frame), m_start(std::chrono::steady_clock::now()) {}
 
   // The progress window shows only once the download has run for a moment, as desktop
-  // programs do: a short one ends before the window (and the greyed main window behind it)
-  // would cost more than the reads. Once shown it yields to the event loop, so timers run:
-  // the logger session refuses their logger requests until the download is over.
+  // programs do: a short one ends before the window would cost more than the reads. Once
+  // shown it yields to the event loop, so timers run: the logger session refuses their logger
+  // requests until the download is over, and the window keeps clicks and keys from the main
+  // window, so no command changes the set in the middle.
   bool Progress(uint64_t done, uint64_t total) override {
     const auto now = std::chrono::steady_clock::now();
     if (!m_progress) {
       if (now - m_start < std::chrono::milliseconds(m_frame.ProgressDelayMs())) return true;
-      m_progress = std::make_unique<wxProgressDialog>(TrC("progress window", "Laden"),
-                                                      Tr("Daten werden vom VRX-Speicher gelesen, einen Moment bitte…"),
-                                                      100, nullptr, wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
+      m_progress = std::make_unique<ProgressWindow>(TrC("progress window", "Laden"),
+                                                    Tr("Daten werden vom VRX-Speicher gelesen, einen Moment bitte…"));
     } else if (now - m_lastPulse < std::chrono::milliseconds(100) && done < total) {
       return true;  // a person sees no more than a few pulses a second; each costs a round of events
     }
@@ -42,7 +42,10 @@ class WindowDownloadUi : public DownloadFlowUi {
   // A failure is reported with the progress window gone; after a success it stays open
   // through the questions that follow.
   void ReadEnded(bool ok) override {
-    if (!ok) m_progress.reset();
+    if (!ok)
+      m_progress.reset();
+    else if (m_progress)
+      m_progress->WorkEnded();
   }
 
   void Downloaded(std::vector<Storage> recordings, const SettingsBlock&) override {
@@ -69,7 +72,7 @@ class WindowDownloadUi : public DownloadFlowUi {
 
  private:
   MainFrame& m_frame;
-  std::unique_ptr<wxProgressDialog> m_progress;
+  std::unique_ptr<ProgressWindow> m_progress;
   std::chrono::steady_clock::time_point m_start, m_lastPulse;
 };
 

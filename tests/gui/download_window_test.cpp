@@ -1,10 +1,16 @@
 // Downloading the logger's recordings into the main window, against the simulated logger.
 #include <wx/button.h>
 #include <wx/dcclient.h>
+#include <wx/eventfilter.h>
 #include <wx/evtloop.h>
 #include <wx/progdlg.h>
+#include <wx/uiaction.h>
+
+#include <functional>
 
 #include "RecordingsWindowSupport.h"
+#include "app/ProgressWindow.h"
+#include "app/wxVellButton.h"
 #include "device/LoggerInfo.h"
 #include "recordings/LoggerMemory.h"
 #include "recordings/RecordingListText.h"
@@ -160,6 +166,73 @@ TEST_F(DownloadTest, ProgressWindowOnlyAfterTheDelay) {
     EXPECT_EQ(frame->Recordings().size(), 3u);
     EXPECT_TRUE(frame->IsEnabled());
   }
+}
+
+// While the progress window shows, the main window stays enabled (greying it costs GTK a
+// restyle of every widget) but takes no clicks and no menu shortcuts: a command in the middle
+// of the download could change the set the download is about to replace. The progress
+// window's own Cancel still stops the download. Real pointer and key input throughout, and
+// the same input once the window is gone shows that it would have reached the main window.
+TEST_F(DownloadTest, ProgressWindowKeepsInputFromTheMainWindow) {
+  Activate();
+  wxUIActionSimulator sim;  // made now, it gives the keyboard to the main window
+  const wxPoint button = ButtonOf(frame, ID_OPEN_BUTTON)->GetScreenRect().GetPosition() + wxPoint(8, 8);
+  sim.MouseMove(button);
+  ASSERT_TRUE(guitest::PumpUntil([&] { return wxGetMousePosition() == button; }));
+
+  // Counts and swallows the Open commands (the button and Ctrl+O), so none opens a dialog.
+  struct Watch : wxEventFilter {
+    std::function<void(ProgressWindow*)> onShown;
+    bool shown = false;
+    int opens = 0;
+    int FilterEvent(wxEvent& e) override {
+      if ((e.GetEventType() == wxEVT_BUTTON || e.GetEventType() == wxEVT_MENU) &&
+          (e.GetId() == ID_OPEN || e.GetId() == ID_OPEN_BUTTON)) {
+        ++opens;
+        return Event_Processed;
+      }
+      if (!shown)
+        for (wxWindow* w : wxTopLevelWindows)
+          if (auto* p = dynamic_cast<ProgressWindow*>(w); p && p->IsShown()) {
+            shown = true;
+            onShown(p);
+            break;
+          }
+      return Event_Skip;
+    }
+  } watch;
+  bool busyWhileShown = false, mainEnabledWhileShown = false;
+  watch.onShown = [&](ProgressWindow* progress) {
+    busyWhileShown = wxIsBusy();
+    mainEnabledWhileShown = frame->IsEnabled() && ButtonOf(frame, ID_OPEN_BUTTON)->IsEnabled();
+    const wxRect cancel = progress->FindWindow(wxID_CANCEL)->GetScreenRect();
+    EXPECT_FALSE(progress->GetScreenRect().Contains(button));
+    sim.MouseClick();
+    sim.Char('o', wxMOD_CONTROL);
+    // Input comes in order: the download stops at the Cancel click, after the others.
+    sim.MouseMove(cancel.GetPosition() + cancel.GetSize() / 2);
+    sim.MouseClick();
+  };
+  wxEvtHandler::AddFilter(&watch);
+  frame->Recordings().MarkSaved();
+  Command(ID_DOWNLOAD);  // cancelled: no question follows
+  const int opensDuringDownload = watch.opens;
+  const bool busyAfter = wxIsBusy();
+
+  sim.MouseMove(button);
+  guitest::PumpUntil([&] { return wxGetMousePosition() == button; });
+  sim.MouseClick();
+  sim.Char('o', wxMOD_CONTROL);
+  const bool reached = guitest::PumpUntil([&] { return watch.opens == 2; });
+  wxEvtHandler::RemoveFilter(&watch);
+
+  ASSERT_TRUE(watch.shown);
+  EXPECT_TRUE(busyWhileShown);
+  EXPECT_TRUE(mainEnabledWhileShown);
+  EXPECT_EQ(opensDuringDownload, 0);
+  EXPECT_FALSE(busyAfter);
+  EXPECT_TRUE(frame->Recordings().empty()) << "a cancelled download replaced the set";
+  EXPECT_TRUE(reached) << "the same input without the progress window did not reach the main window";
 }
 
 TEST_F(DownloadTest, EmptyLoggerEmptiesTheSetAndStillAsks) {

@@ -155,6 +155,36 @@ TEST_F(FilterTest, ReadoutsShowTheFilteredValuesInBothModes) {
   }
 }
 
+// With the filter on only the curves on show are smoothed when it goes on; a view command
+// that brings another curve on shows that one smoothed as well, and the measured series stay.
+TEST_F(FilterTest, ACurveBroughtOnLaterIsShownSmoothed) {
+  Open();
+  Storage rec("1/01/2026 8:00:00", 1000, 1, false);
+  rec.SetPressureScaling(104, 2, 15, 'b');
+  for (int i = 0; i < 40; ++i) rec.AddSample(60 + (i % 7) * 10, 300 + (i % 5) * 40);
+  frame->Recordings().Replace({rec}, "", false);
+  frame->List().Refresh();
+  ClickRow(frame->List().ListCtrl(), 0);
+  const auto curve = [](auto* series) {
+    std::vector<float> ys;
+    double x = 0, y = 0;
+    for (int i = 0; series->PointAt(x, y, i); ++i) ys.push_back(static_cast<float>(y));
+    return ys;
+  };
+  Command(ID_FILTER);
+  EXPECT_EQ(curve(frame->Plot().Layers().flow), Rec(0).ShownFlow());
+  Command(ID_VIEW_VOLUME);    // volume in place of flow
+  Command(ID_VIEW_PRESSURE);  // and pressure on the right-hand axis
+  ASSERT_NE(Rec(0).ShownVolume(), rec.GetVolume());
+  EXPECT_EQ(curve(frame->Plot().Layers().volume), Rec(0).ShownVolume());
+  EXPECT_EQ(curve(frame->Plot().Layers().pressureRight), Rec(0).ShownPressure());
+  Command(ID_VIEW_FLOW);
+  EXPECT_EQ(curve(frame->Plot().Layers().flow), Rec(0).ShownFlow());
+  EXPECT_EQ(Rec(0).GetVolume(), rec.GetVolume());
+  Command(ID_FILTER);
+  EXPECT_EQ(curve(frame->Plot().Layers().flow), rec.GetFlow());
+}
+
 TEST_F(FilterTest, SettingsChangeTheWidthAndReapply) {
   OpenWithTwo();
   ClickRow(frame->List().ListCtrl(), 0);

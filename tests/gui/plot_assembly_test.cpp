@@ -192,13 +192,19 @@ class CurveLifetimeTest : public PlotAssemblyTest {
     static const std::vector<float> none;
     const Storage* rec = shown >= 0 ? &f.Recordings()[static_cast<size_t>(shown)] : nullptr;
     const std::vector<float>& time = rec ? rec->GetTime() : none;
+    // While the filter is on, a curve that is not on show views nothing (it has no smoothed
+    // copy until a view command shows it).
+    const bool filtered = rec && rec->IsFiltered();
+    const auto viewed = [&](bool on, const std::vector<float>& (Storage::*shown)() const) {
+      return !rec || (filtered && !on) ? &none : &(rec->*shown)();
+    };
     const std::pair<mpCurve*, const std::vector<float>*> curves[] = {
-        {f.Plot().Layers().flow, rec ? &rec->ShownFlow() : &none},
-        {f.Plot().Layers().volume, rec ? &rec->ShownVolume() : &none},
-        {f.Plot().Layers().pressure, rec ? &rec->ShownPressure() : &none},
-        {f.Plot().Layers().pressureRight, rec ? &rec->ShownPressure() : &none}};
+        {f.Plot().Layers().flow, viewed(f.Plot().ShowsFlow(), &Storage::ShownFlow)},
+        {f.Plot().Layers().volume, viewed(f.Plot().ShowsVolume(), &Storage::ShownVolume)},
+        {f.Plot().Layers().pressure, viewed(f.Plot().ShowsPressure(), &Storage::ShownPressure)},
+        {f.Plot().Layers().pressureRight, viewed(f.Plot().ShowsPressure(), &Storage::ShownPressure)}};
     for (const auto& [curve, values] : curves) {
-      const int n = static_cast<int>(time.size());
+      const int n = static_cast<int>(values->empty() ? 0 : time.size());
       ASSERT_EQ(curve->PointCount(), n) << step;
       const int stride = everyPoint ? 1 : std::max(1, n - 1);
       for (int i = 0; i < n; i += stride) {

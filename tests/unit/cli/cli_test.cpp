@@ -181,7 +181,7 @@ TEST_F(CliTest, EveryLoggerCommandTellsItsOutcomeByExitCode) {
       // A download writes nothing then; live reading keeps what arrived before the failure.
       EXPECT_FALSE(std::filesystem::exists(dir.File("night.kdl")));
       if (args[0] == "live" && c.condition == FAILS_MIDWAY) {
-        const WorkFileReadResult kept = ReadWorkFile(dir.File("live.kdl"));
+        const WorkFileReadResult kept = LoadWorkFile(dir.File("live.kdl"));
         ASSERT_TRUE(kept.ok) << kept.message;
         EXPECT_EQ(kept.recordings[0].GetSampleCount() + 1, static_cast<int>(Lines(o.out).size()));
       }
@@ -336,8 +336,8 @@ TEST_F(CliTest, DownloadDoesNotClearARecordingMadeMeanwhileOrWhenClearingFails) 
   EXPECT_NE(o.err.find("not cleared"), std::string::npos) << o;
   EXPECT_EQ(logger->BlockWord(SettingsBlock::OFF_FILE_COUNT), 6);
   EXPECT_TRUE(Requests(logger->Log(), USB_TYPE_OUT, REQ_CLEAR_MEMORY).empty());
-  ASSERT_TRUE(ReadWorkFile(kdl).ok);
-  EXPECT_EQ(ReadWorkFile(kdl).recordings.size(), 5u);
+  ASSERT_TRUE(LoadWorkFile(kdl).ok);
+  EXPECT_EQ(LoadWorkFile(kdl).recordings.size(), 5u);
 
   // The logger refuses the erase: the recordings are saved, the logger's code is said.
   stop = nullptr;
@@ -345,7 +345,7 @@ TEST_F(CliTest, DownloadDoesNotClearARecordingMadeMeanwhileOrWhenClearingFails) 
   o = Cli({"download", "-o", kdl, "--clear", "--force"});
   EXPECT_EQ(o.code, CLI_TRANSFER_FAILED) << o;
   EXPECT_NE(o.err.find("Lesen fehlgeschlagen Fehlercode: 7"), std::string::npos) << o;
-  EXPECT_EQ(ReadWorkFile(kdl).recordings.size(), 6u);
+  EXPECT_EQ(LoadWorkFile(kdl).recordings.size(), 6u);
 }
 
 TEST_F(CliTest, FailedOrInterruptedDownloadLeavesTheOldFile) {
@@ -608,7 +608,7 @@ TEST_F(CliTest, ExportWritesTheWindowsCsvAndRefusesADamagedFile) {
   ASSERT_EQ(o.code, CLI_OK) << o;
   const std::vector<std::string> names = {"9_03_2016 8_05_30.csv", "9_03_2016 8_05_30 (2).csv",
                                           "10_03_2016 9_00_00.csv"};
-  const std::vector<Storage> read = ReadWorkFile(kdl).recordings;
+  const std::vector<Storage> read = LoadWorkFile(kdl).recordings;
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string path = csvDir + "/" + names[i];
     const std::string cliCsv = ReadAll(path);
@@ -693,7 +693,7 @@ TEST_F(CliTest, ExportWritesOneSpreadsheetTable) {
   ASSERT_EQ(o.code, CLI_OK) << o;
   EXPECT_EQ(o.err, "vrx-cli: 2 recordings (6 samples) written to " + table + "\n");
   // The window's table of the same recordings, in the style chosen.
-  const std::vector<Storage> read = ReadWorkFile(kdl).recordings;
+  const std::vector<Storage> read = LoadWorkFile(kdl).recordings;
   const std::string cliTable = ReadAll(table);
   ASSERT_TRUE(WriteSpreadsheetFile(table, {{&read[0], false}, {&read[1], false}}, {';', ','}).ok);
   EXPECT_TRUE(ReadAll(table) == cliTable);
@@ -859,7 +859,7 @@ TEST_F(CliTest, CtrlCStopsLiveReadingOfTheProgram) {
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_FALSE(logger->LiveMode());
-  const WorkFileReadResult kept = ReadWorkFile(kdl);
+  const WorkFileReadResult kept = LoadWorkFile(kdl);
   ASSERT_TRUE(kept.ok) << kept.message;
   ASSERT_EQ(kept.recordings.size(), 1u);
   EXPECT_EQ(static_cast<int>(Lines(out).size()), kept.recordings[0].GetSampleCount() + 1);
@@ -1024,7 +1024,7 @@ TEST_F(CliTest, AKilledLiveRecordingComesBackWithEverySampleShown) {
       EXPECT_NE(recover.err.find("no live recording was left unsaved"), std::string::npos) << recover;
       continue;
     }
-    const WorkFileReadResult read = ReadWorkFile(file);
+    const WorkFileReadResult read = LoadWorkFile(file);
     ASSERT_TRUE(read.ok) << read.message << "\n" << recover;
     ASSERT_EQ(read.recordings.size(), 1u);
     back = read.recordings[0];

@@ -58,7 +58,7 @@ TEST_F(WaterCliTest, SummaryGivesTheLibrarysFigures) {
   const Outcome json = Cli({"summary", path, "--json"});
   ASSERT_EQ(json.code, 0) << json.err;
   // The file holds the values with six decimals: the figures are those of what it holds.
-  const WorkFileReadResult read = ReadWorkFile(path);
+  const WorkFileReadResult read = LoadWorkFile(path);
   const water::RecordingSummary s = water::Summarize(read.recordings[0]);
   for (const std::string& field : std::vector<std::string>{
            "\"total_volume\": " + cli::JsonNumber(s.totalVolume), "\"peak_flow\": 9, \"peak_flow_time_s\": 3600",
@@ -98,7 +98,7 @@ TEST_F(WaterCliTest, EventsUseTheSavedSettingsAndLabelsUnlessGiven) {
   const std::string csv = dir.File("events.csv");
   const Outcome written = Cli({"events", path, "--recording", "1", "--csv", csv});
   ASSERT_EQ(written.code, 0) << written.err;
-  const WorkFileReadResult read = ReadWorkFile(path);
+  const WorkFileReadResult read = LoadWorkFile(path);
   auto labelled = water::FindEvents(read.recordings[0], notes.settings.events);
   water::AttachNotes(labelled, notes.events, 0);
   EXPECT_EQ(ReadAll(csv), water::EventsCsv(read.recordings[0], labelled));

@@ -103,24 +103,24 @@ TEST(FileErrors, OneSentenceNamingTheFileAndTheReason) {
          });
        },
        Quoted(locked + "/daten.csv") + " kann nicht gespeichert werden: keine Schreibberechtigung für diesen Ort."},
-      {"open a file that is missing", [&] { return ReadWorkFile(dir.File("fehlt.kdl")).message; },
+      {"open a file that is missing", [&] { return LoadWorkFile(dir.File("fehlt.kdl")).message; },
        Quoted(dir.File("fehlt.kdl")) + " kann nicht geöffnet werden: die Datei existiert nicht."},
       {"open without permission",
-       [&] { return InChild([&] { return BecomeOrdinaryUser() ? ReadWorkFile(secret).message : ""; }); },
+       [&] { return InChild([&] { return BecomeOrdinaryUser() ? LoadWorkFile(secret).message : ""; }); },
        Quoted(secret) + " kann nicht geöffnet werden: keine Leseberechtigung."},
-      {"a binary file", [&] { return ReadWorkFile(dir.File("daten.bin")).message; },
+      {"a binary file", [&] { return LoadWorkFile(dir.File("daten.bin")).message; },
        Quoted(dir.File("daten.bin")) + " ist keine Arbeitsdatei, sondern eine Datei mit Binärdaten."},
-      {"a PNG file", [&] { return ReadWorkFile(dir.File("bild.png")).message; },
+      {"a PNG file", [&] { return LoadWorkFile(dir.File("bild.png")).message; },
        Quoted(dir.File("bild.png")) + " ist keine Arbeitsdatei, sondern ein PNG-Bild."},
-      {"a BMP file", [&] { return ReadWorkFile(dir.File("bild.bmp")).message; },
+      {"a BMP file", [&] { return LoadWorkFile(dir.File("bild.bmp")).message; },
        Quoted(dir.File("bild.bmp")) + " ist keine Arbeitsdatei, sondern ein BMP-Bild."},
       // Text of another kind: a short, printable excerpt of the line, in the program's characters.
-      {"a text file", [&] { return ReadWorkFile(dir.File("notiz.txt")).message; },
+      {"a text file", [&] { return LoadWorkFile(dir.File("notiz.txt")).message; },
        Quoted(dir.File("notiz.txt")) +
            " ist keine gültige Arbeitsdatei: in Zeile 1 steht „Einkaufsliste für Samstag: Äpfel, Birnen…“, erwartet "
            "war die Versionsnummer oder die Anzahl der Aufzeichnungen (eine ganze Zahl)."},
       // A name the file system holds in another encoding, with a line break in it.
-      {"an odd file name", [&] { return ReadWorkFile(dir.File("M\xFC\nll.kdl")).message; },
+      {"an odd file name", [&] { return LoadWorkFile(dir.File("M\xFC\nll.kdl")).message; },
        Quoted(dir.File("M??ll.kdl")) + " kann nicht geöffnet werden: die Datei existiert nicht."},
   };
   for (const Case& c : cases) {

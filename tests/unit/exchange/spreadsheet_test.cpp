@@ -82,6 +82,21 @@ TEST(Spreadsheet, SeveralRecordingsSpansAndUnits) {
   EXPECT_NE(w.message.find("der Ordner existiert nicht"), std::string::npos);
 }
 
+// A recording with the filter on goes into the table as shown: smoothed, and said so.
+TEST(Spreadsheet, FilteredRecordingGivesItsSmoothedValues) {
+  Storage rec = Recording("A", 1000, 1, 'b');
+  int i = 0;
+  for (float f : {0.0f, 0.0f, 30.0f, 0.0f, 0.0f}) rec.AppendSample(static_cast<float>(i++), f, f, f);
+  rec.ApplyFilter(true, 1);
+  TempDir dir;
+  const std::string path = dir.File("t.csv");
+  ASSERT_TRUE(WriteSpreadsheetFile(path, {{&rec, rec.IsFiltered()}}, {',', '.'}).ok);
+  const std::vector<std::string> rows = Rows(ReadAll(path).substr(3));
+  ASSERT_EQ(rows.size(), 6u);
+  EXPECT_EQ(rows[2], "2016-03-09 08:05:31,1.00,10.00,10.000,10.00,ja,A");
+  EXPECT_EQ(rows[3], "2016-03-09 08:05:32,2.00,13.33,13.333,13.33,ja,A");  // (0 + 10 + 30) / 3 in place
+}
+
 TEST(Spreadsheet, StartsAndStyles) {
   struct Case {
     const char* text;

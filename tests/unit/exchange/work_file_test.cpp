@@ -69,7 +69,7 @@ TEST(WorkFile, ExampleIsWrittenByteForByte) {
             "2.000000 25.000000 6.894649 0.833333\r\n");
   EXPECT_EQ(dir.Count(), 1u);  // no temporary file left beside it
 
-  const WorkFileReadResult r = ReadWorkFile(path);
+  const WorkFileReadResult r = LoadWorkFile(path);
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_EQ(r.version, 2);
   ASSERT_EQ(r.recordings.size(), 1u);
@@ -114,7 +114,7 @@ TEST(WorkFile, OlderVersionsAndPlainLineEnds) {
            "1.000000 2.000000 3.000000 4.000000\r\n"
            "B\r\n\r\n500\r\n98\r\n1\r\n1\r\n0\r\n"
            "  \r\n\r\n  C\r\n2/01/2010\r\n60000\r\n112\r\n1\r\n0\r\n0\r\n");
-  WorkFileReadResult r = ReadWorkFile(v0);
+  WorkFileReadResult r = LoadWorkFile(v0);
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_EQ(r.version, 0);
   ASSERT_EQ(r.recordings.size(), 3u);
@@ -133,7 +133,7 @@ TEST(WorkFile, OlderVersionsAndPlainLineEnds) {
            "berpr\xFC"
            "ft\n"
            "1000\n98\n1\n0\n1\n1.000000 25.000000 6.894649 0.416667");
-  r = ReadWorkFile(v1);
+  r = LoadWorkFile(v1);
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_EQ(r.version, 1);
   ASSERT_EQ(r.recordings.size(), 1u);
@@ -142,7 +142,7 @@ TEST(WorkFile, OlderVersionsAndPlainLineEnds) {
   EXPECT_EQ(r.recordings[0].GetSample(0).pressure, 6.894649f);
 
   WriteAll(v1, "430000\r\n0\r\n");
-  r = ReadWorkFile(v1);
+  r = LoadWorkFile(v1);
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_TRUE(r.recordings.empty());
 
@@ -151,7 +151,7 @@ TEST(WorkFile, OlderVersionsAndPlainLineEnds) {
   std::string greek;
   for (int i = 0; i < 198; ++i) greek += "\\u{3B1}";
   WriteAll(v1, "430000\r\n1\r\n" + greek + "\r\nD\r\n\r\n0\r\n1000\r\n98\r\n1\r\n0\r\n0\r\n\r\n  \r\n");
-  r = ReadWorkFile(v1);
+  r = LoadWorkFile(v1);
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_EQ(r.recordings[0].GetTitle().size(), 2u * 198);
 }
@@ -186,7 +186,7 @@ TEST(WorkFile, AwkwardTextsAndValuesReadBackFieldByField) {
   const std::string data = ReadAll(path);
   EXPECT_EQ(std::count(data.begin(), data.end(), '\n'), 2 + 6 * 10 + 1);
 
-  const WorkFileReadResult r = ReadWorkFile(path);
+  const WorkFileReadResult r = LoadWorkFile(path);
   ASSERT_TRUE(r.ok) << r.message;
   ASSERT_EQ(r.recordings.size(), set.size());
   for (size_t i = 0; i < set.size(); ++i) ExpectSameRecording(r.recordings[i], set[i]);
@@ -204,7 +204,7 @@ TEST(WorkFile, LargeFileReadsBackAcrossBufferRefills) {
     for (int i = 0; i < 60000; ++i) s.AppendSample(value(rng), value(rng), value(rng), value(rng));
   TempDir dir;
   ASSERT_TRUE(WriteWorkFile(dir.File("big.kdl"), set).ok);
-  const WorkFileReadResult r = ReadWorkFile(dir.File("big.kdl"));
+  const WorkFileReadResult r = LoadWorkFile(dir.File("big.kdl"));
   ASSERT_TRUE(r.ok) << r.message;
   ASSERT_EQ(r.recordings.size(), 2u);
   char buf[64];
@@ -275,7 +275,7 @@ TEST(WorkFile, DamagedFilesAreRefusedNamingTheLine) {
   for (const Case& c : cases) {
     const std::string path = dir.File("damaged.kdl");
     WriteAll(path, c.data);
-    const WorkFileReadResult r = ReadWorkFile(path);
+    const WorkFileReadResult r = LoadWorkFile(path);
     EXPECT_FALSE(r.ok) << c.what;
     EXPECT_TRUE(r.recordings.empty()) << c.what;
     EXPECT_EQ(r.line, c.line) << c.what << ": " << r.message;
@@ -316,7 +316,7 @@ TEST(WorkFile, MutatedFilesNeverCrashAndAlwaysSayWhy) {
         break;
     }
     WriteAll(path, bad);
-    const WorkFileReadResult r = ReadWorkFile(path);
+    const WorkFileReadResult r = LoadWorkFile(path);
     if (!r.ok) {
       EXPECT_GT(r.line, 0) << i;
       EXPECT_FALSE(r.message.empty()) << i;
@@ -335,7 +335,7 @@ TEST(WorkFile, FilesThatCannotBeOpened) {
       {fifo, "das ist keine gewöhnliche Datei"},
   };
   for (const auto& [path, reason] : cases) {
-    const WorkFileReadResult r = ReadWorkFile(path);
+    const WorkFileReadResult r = LoadWorkFile(path);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.line, 0);
     EXPECT_EQ(r.message, "„" + path + "“ kann nicht geöffnet werden: " + reason + ".");

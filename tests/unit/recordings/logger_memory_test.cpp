@@ -29,8 +29,8 @@ Bytes Toc(const std::vector<uint32_t>& ends) {
   return toc;
 }
 
-DownloadSettings Settings(uint32_t blockLength = 21) {
-  DownloadSettings s;
+RecordingParameters Settings(uint32_t blockLength = 21) {
+  RecordingParameters s;
   s.intervalMs = 1000;
   s.flowUnitLitres = 1;
   s.pressureZero = 104;

@@ -258,6 +258,8 @@ TEST(Storage, FilterGivesTheValuesOfTheFullWindowSumBitForBit) {
         s.AppendSample(static_cast<float>(i), c.values[i], pressure[i], volume[i]);
       const std::vector<float> time = s.GetTime();
       s.ApplyFilter(true, k);
+      // Copies made together or one at a time, in any order, are the same.
+      s.MakeShown(k % 2 == 1, true, k % 3 == 0);
 
       std::vector<float> flow = c.values;
       ReferenceSmooth(flow, k);
@@ -280,6 +282,7 @@ TEST(Storage, SamplesAddedWhileFilteredSurviveSwitchingOff) {
   for (int i = 0; i < 20; ++i) s.AddSample(i * 7 % 30, 200 + i);
   const Storage before = s;
   s.ApplyFilter(true, 2);
+  s.MakeShown(true, true, true);
   const std::vector<float> smoothed = s.ShownFlow();
   for (int i = 20; i < 30; ++i) s.AddSample(i * 7 % 30, 200 + i);
   EXPECT_EQ(s.GetSampleCount(), 30);
@@ -290,6 +293,14 @@ TEST(Storage, SamplesAddedWhileFilteredSurviveSwitchingOff) {
   EXPECT_EQ(s.GetFlow(), unfiltered.GetFlow());
   EXPECT_EQ(std::vector<float>(s.ShownFlow().begin() + 20, s.ShownFlow().end()),
             std::vector<float>(unfiltered.GetFlow().begin() + 20, unfiltered.GetFlow().end()));
+
+  // Copies first asked for after the samples came are the same as those made at once.
+  Storage late = before;
+  late.ApplyFilter(true, 2);
+  for (int i = 20; i < 30; ++i) late.AddSample(i * 7 % 30, 200 + i);
+  EXPECT_EQ(Bits(late.ShownFlow()), Bits(s.ShownFlow()));
+  EXPECT_EQ(Bits(late.ShownPressure()), Bits(s.ShownPressure()));
+  EXPECT_EQ(Bits(late.ShownVolume()), Bits(s.ShownVolume()));
 
   s.ApplyFilter(false, 2);
   EXPECT_EQ(s.GetTime(), unfiltered.GetTime());

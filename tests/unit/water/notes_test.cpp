@@ -44,7 +44,7 @@ TEST(WaterNotesFile, SurviveASaveAndAnOpen) {
   const std::vector<Storage> set = TwoRecordings();
   const WaterNotes notes = SomeNotes();
   ASSERT_TRUE(WriteWorkFile(dir.File("a.kdl"), set, ToWorkFileExtension(notes)).ok);
-  const WorkFileReadResult read = ReadWorkFile(dir.File("a.kdl"));
+  const WorkFileReadResult read = LoadWorkFile(dir.File("a.kdl"));
   ASSERT_TRUE(read.ok) << read.message;
   ASSERT_EQ(read.recordings.size(), 2u);
   EXPECT_EQ(read.recordings[1].GetTitle(), "Keller");
@@ -76,7 +76,7 @@ TEST(WaterNotesFile, WithoutNotesTheFileIsTheClassicOneAndTheBlockOnlyFollowsIt)
       << block;
   EXPECT_NE(block.find("\r\nnote.label=WC \\u{1F4A7}\r\n"), std::string::npos) << block;
   EXPECT_TRUE(block.ends_with("\r\n#end\r\n"));
-  EXPECT_TRUE(ReadWorkFile(dir.File("classic.kdl")).extension.empty());
+  EXPECT_TRUE(LoadWorkFile(dir.File("classic.kdl")).extension.empty());
 }
 
 TEST(WaterNotesFile, DamagedOrLaterBlocks) {
@@ -98,13 +98,13 @@ TEST(WaterNotesFile, DamagedOrLaterBlocks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteAll(dir.File("x.kdl"), classic + c.block);
-    const WorkFileReadResult r = ReadWorkFile(dir.File("x.kdl"));
+    const WorkFileReadResult r = LoadWorkFile(dir.File("x.kdl"));
     EXPECT_EQ(r.ok, c.ok) << r.message;
     if (!c.ok) {
       EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
     }
   }
-  const WorkFileReadResult later = ReadWorkFile(dir.File("x.kdl"));
+  const WorkFileReadResult later = LoadWorkFile(dir.File("x.kdl"));
   ASSERT_EQ(later.extension.size(), 2u);
   EXPECT_EQ(later.extension[0], (std::pair<std::string, std::string>{"future.key", "x"}));
   EXPECT_EQ(FromWorkFileExtension(later.extension, 2).settings.nights.windowEnd, 300);
@@ -139,7 +139,7 @@ TEST(WaterNotesFile, EntriesThatDoNotReadKeepTheDefaults) {
   EXPECT_NE(tooLong.message.find("zu lang"), std::string::npos) << tooLong.message;
   longNote.events[0].note.resize(15000);
   EXPECT_TRUE(WriteWorkFile(dir.File("long.kdl"), TwoRecordings(), ToWorkFileExtension(longNote)).ok);
-  EXPECT_EQ(FromWorkFileExtension(ReadWorkFile(dir.File("long.kdl")).extension, 2), longNote);
+  EXPECT_EQ(FromWorkFileExtension(LoadWorkFile(dir.File("long.kdl")).extension, 2), longNote);
   std::filesystem::remove(dir.File("long.kdl"));
   EXPECT_EQ(dir.Count(), 0u);
 }

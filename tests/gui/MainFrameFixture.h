@@ -12,6 +12,7 @@
 #include <wx/weakref.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 
@@ -26,9 +27,14 @@ class MainFrameTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(sim::SimBus::InMockEnvironment()) << "run under LD_PRELOAD=libumockdev-preload.so.0";
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = std::filesystem::temp_directory_path() / (std::string("vrx-gui-") + info->test_suite_name() + "-" + info->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    // A folder of this run's own: the same test run elsewhere at the same time (another
+    // checkout, the sanitizer build) must not find its files gone or changed.
+    std::string name = std::string("vrx-gui-") + info->test_suite_name() + "-" + info->name() + "-XXXXXX";
+    for (char& c : name)
+      if (c == '/') c = '_';
+    std::string path = (std::filesystem::temp_directory_path() / name).string();
+    ASSERT_NE(mkdtemp(path.data()), nullptr) << path;
+    dir = path;
     bus = std::make_unique<sim::SimBus>();
     logger = std::make_shared<sim::SimLogger>();
     slot = bus->Plug(logger);

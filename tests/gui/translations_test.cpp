@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -55,7 +56,7 @@ struct PlotProbe : mpWindow {
 }  // namespace
 
 TEST(Translations, InstalledCatalogueIsUsedAndNumbersKeepThePoint) {
-  const auto dir = std::filesystem::temp_directory_path() / "vrx-translations-test";
+  const auto dir = std::filesystem::temp_directory_path() / ("vrx-translations-test-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   WriteMo(dir / "de" / "LC_MESSAGES" / "vrx.mo",
           {{"Zentrieren", "Mitte hierher"}, {"Kein Zugriff auf den Logger: udev-Regel 70-vrx-logger.rules fehlt", "x"}});

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,10 +17,13 @@ namespace {
 class SettingsFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("vrx-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
+    // A folder of this run's own, so that runs side by side never share one.
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("vrx-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                         "-XXXXXX"))
+                           .string();
+    ASSERT_NE(mkdtemp(path.data()), nullptr) << path;
+    dir = path;
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
   void Write(const std::string& text) { std::ofstream(dir / SETTINGS_FILE_NAME) << text; }

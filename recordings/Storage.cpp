@@ -185,7 +185,8 @@ int32_t LargestFiniteBits(const float* v, size_t n) {
 // rebuilt once that position has left it.
 class RunningAverage {
  public:
-  RunningAverage(float* v, int64_t n, int64_t k) : m_v(v), m_k(k), m_n(n), m_width(static_cast<double>(2 * k + 1)) {
+  RunningAverage(float* v, int64_t n, int64_t k)
+      : m_v(v), m_k(k), m_n(n), m_width(static_cast<double>(2 * k + 1)), m_inverse(1 / m_width) {
     // The largest finite magnitude, on the bits: positive floats order as their bit patterns.
     const float largest = std::bit_cast<float>(LargestFiniteBits(v, static_cast<size_t>(n)));
     int e = 0;
@@ -205,17 +206,20 @@ class RunningAverage {
   // Position i (k <= i < n - k - 1), in ascending order; k >= 1.
   [[gnu::always_inline]] void Step(int64_t i) {
     if (!m_valid) Rebuild(i);
-    const float r = static_cast<float>(m_sum / m_width);
     // The next window loses position i - k, sees r in place of the old value at i and
-    // gains position i + k + 1. While the window is clean, out and old are on the grid.
+    // gains position i + k + 1. While the window is clean, out, old and in are on the grid,
+    // so the change is exact (three values), and so is the sum before r joins it (2k values):
+    // only that last addition waits for r.
     const float out = m_v[i - m_k];
     const float old = m_v[i];
     const float in = m_v[i + m_k + 1];
+    const double change = (static_cast<double>(in) - out) - old;
+    const float r = Average(m_sum);
     m_v[i] = r;
     if (!OnGrid(r)) m_lastOff = std::max(m_lastOff, i);
     if (!OnGrid(in)) m_lastOff = i + m_k + 1;
     if (m_valid && m_lastOff < i + 1 - m_k)
-      m_sum = (m_sum - out - old + in) + r;
+      m_sum = (m_sum + change) + r;
     else
       m_valid = false;
   }
@@ -232,6 +236,22 @@ class RunningAverage {
     m_valid = m_lastOff < i - m_k;
   }
 
+  // float(sum / width), the division being the step's slowest link: sum times the reciprocal
+  // is within a few units in the last place of the quotient (two roundings), so both round to
+  // the same float unless they lie near a midpoint between two floats, or outside the floats'
+  // normal range. Only then, rarely, is the quotient itself taken. The test does not feed the
+  // next sum, only a branch that is predicted as taken: the chain goes on without waiting.
+  [[gnu::always_inline]] float Average(double sum) const {
+    const double q = sum * m_inverse;
+    const auto bits = std::bit_cast<uint64_t>(q);
+    const uint64_t belowFloat = bits & ((uint64_t{1} << 29) - 1);  // the bits a float drops
+    const uint64_t exponent = (bits >> 52) & 0x7FF;
+    const bool farFromMidpoint = belowFloat - ((uint64_t{1} << 28) - 16) > 32;
+    const bool normalFloat = exponent - (1023 - 126) < 254;  // 2^-126 <= |q| < 2^128
+    if (__builtin_expect((farFromMidpoint && normalFloat) || q == 0, 1)) return static_cast<float>(q);
+    return static_cast<float>(sum / m_width);
+  }
+
   bool OnGrid(float x) const {
     const float a = std::fabs(x);
     if (a <= m_largest && (a >= m_surelyOn || x == 0)) return true;
@@ -242,7 +262,7 @@ class RunningAverage {
 
   float* m_v;
   int64_t m_k, m_n;
-  double m_width;
+  double m_width, m_inverse;
   double m_toGrid = 1, m_limit = 0;
   float m_largest = 0, m_surelyOn = 0;
   int64_t m_lastOff = -1;  // the last position whose value is (or was) off the grid

@@ -1,6 +1,7 @@
 #include "Storage.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -148,16 +149,30 @@ inline double WindowSum(const float* v, int64_t i, int64_t k) {
   return sum;
 }
 
-// The largest finite magnitude's bit pattern (sign cleared), eight values a step: written
-// out, as the compiler left the plain loop scalar, a third of the filter's time at a week.
+// The magnitudes of a series as bit patterns (sign cleared: positive floats order as their
+// bits), eight values a step: written out, as the compiler left the plain loops scalar.
+struct MagnitudeBits {
+  int32_t largestFinite = 0;
+  int32_t smallestNonzero = std::numeric_limits<int32_t>::max();  // the top when all are zero
+  bool allFinite = true;
+};
+
+typedef int32_t Int4 __attribute__((vector_size(16)));
+
+// The largest of the lanes of a and b, or the smallest when least.
+int32_t Extreme(Int4 a, Int4 b, bool least) {
+  int32_t e = a[0];
+  for (int l = 0; l < 4; ++l) e = least ? std::min({e, a[l], b[l]}) : std::max({e, a[l], b[l]});
+  return e;
+}
+
+// The largest finite magnitude: only needed apart when the series holds NaN or infinity.
 int32_t LargestFiniteBits(const float* v, size_t n) {
-  typedef int32_t i4 __attribute__((vector_size(16)));
-  const i4 magnitude = {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF};
-  const i4 infinity = {0x7F800000, 0x7F800000, 0x7F800000, 0x7F800000};
-  i4 a = {0, 0, 0, 0}, b = a;
+  const Int4 magnitude = Int4{} + 0x7FFFFFFF, infinity = Int4{} + 0x7F800000;
+  Int4 a{}, b{};
   size_t i = 0;
   for (; i + 8 <= n; i += 8) {
-    i4 x, y;
+    Int4 x, y;
     std::memcpy(&x, v + i, sizeof x);
     std::memcpy(&y, v + i + 4, sizeof y);
     x &= magnitude;
@@ -166,14 +181,48 @@ int32_t LargestFiniteBits(const float* v, size_t n) {
     a = x < infinity && x > a ? x : a;
     b = y < infinity && y > b ? y : b;
   }
-  int32_t largest = 0;
-  for (int l = 0; l < 4; ++l) largest = std::max({largest, a[l], b[l]});
+  int32_t largest = Extreme(a, b, false);
   for (; i < n; ++i) {
     const int32_t bits = std::bit_cast<int32_t>(v[i]) & 0x7FFFFFFF;
     largest = bits < 0x7F800000 && bits > largest ? bits : largest;
   }
   return largest;
 }
+
+MagnitudeBits MagnitudesOf(const float* v, size_t n) {
+  const Int4 magnitude = Int4{} + 0x7FFFFFFF, one = Int4{} + 1, sign = Int4{} + std::numeric_limits<int32_t>::min();
+  // The smallest nonzero one as the least of (bits - 1) ^ sign: zero comes out as the top.
+  Int4 highA{}, highB{}, lowA = Int4{} + std::numeric_limits<int32_t>::max(), lowB = lowA;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    Int4 x, y;
+    std::memcpy(&x, v + i, sizeof x);
+    std::memcpy(&y, v + i + 4, sizeof y);
+    x &= magnitude;
+    y &= magnitude;
+    highA = x > highA ? x : highA;
+    highB = y > highB ? y : highB;
+    x = (x - one) ^ sign;
+    y = (y - one) ^ sign;
+    lowA = x < lowA ? x : lowA;
+    lowB = y < lowB ? y : lowB;
+  }
+  int32_t high = Extreme(highA, highB, false);
+  int32_t low = static_cast<int32_t>((static_cast<uint32_t>(Extreme(lowA, lowB, true)) ^ 0x80000000u) + 1);
+  for (; i < n; ++i) {
+    const int32_t bits = std::bit_cast<int32_t>(v[i]) & 0x7FFFFFFF;
+    high = std::max(high, bits);
+    if (bits != 0) low = low == 0 ? bits : std::min(low, bits);
+  }
+  MagnitudeBits m;
+  if (low != 0) m.smallestNonzero = low;
+  m.allFinite = high < 0x7F800000;
+  m.largestFinite = m.allFinite ? high : LargestFiniteBits(v, n);
+  return m;
+}
+
+// Positions a block: checked for the grid once, or gone again the careful way.
+constexpr int64_t kBlock = 512;
 
 // Smooths one series with a running sum that gives exactly the averages of WindowSum, in
 // one pass instead of 2k + 1 additions per position. The running sum is kept in double and
@@ -188,7 +237,8 @@ class RunningAverage {
   RunningAverage(float* v, int64_t n, int64_t k)
       : m_v(v), m_k(k), m_n(n), m_width(static_cast<double>(2 * k + 1)), m_inverse(1 / m_width) {
     // The largest finite magnitude, on the bits: positive floats order as their bit patterns.
-    const float largest = std::bit_cast<float>(LargestFiniteBits(v, static_cast<size_t>(n)));
+    const MagnitudeBits bits = MagnitudesOf(v, static_cast<size_t>(n));
+    const float largest = std::bit_cast<float>(bits.largestFinite);
     int e = 0;
     std::frexp(largest, &e);                                         // largest < 2^e
     const int c = std::bit_width(static_cast<uint64_t>(2 * k + 2));  // 2^c >= 2k + 3
@@ -201,6 +251,50 @@ class RunningAverage {
                                         : static_cast<float>(std::ldexp(1.0, surelyOnExponent));
     for (int64_t j = 0; j <= 2 * k && j < m_n; ++j)
       if (!OnGrid(m_v[j])) m_lastOff = j;
+    // Blocks may go the short way when every value is surely on the grid and no average
+    // comes near 2^128, where a float rounds to infinity.
+    m_fast = bits.allFinite && std::bit_cast<float>(bits.smallestNonzero) >= m_surelyOn && largest < 0x1p127f;
+    const double smallest = std::max(static_cast<double>(m_surelyOn), 0x1p-126);
+    m_fastSmallest = (std::bit_cast<uint64_t>(smallest) << 1) - 1;
+  }
+
+  // Whether positions i0 on may go by FastStep: the sum is exact and stays so.
+  bool CanGoFast(int64_t i0) const { return m_fast && m_valid && m_lastOff < i0 - m_k; }
+
+  void BeginFast(int64_t i0, int64_t i1) {
+    std::memcpy(m_saved.data(), m_v + i0, static_cast<size_t>(i1 - i0) * sizeof(float));
+    m_savedSum = m_sum;
+    m_smallest = std::numeric_limits<uint64_t>::max();
+  }
+
+  // Step without the grid tests: every value coming in is on the grid (see m_fast), and so
+  // is every average not below m_surelyOn, which EndFast checks once for the block. The
+  // product needs no range test either: not below 2^-126 (checked the same way) and below
+  // 2^128.
+  [[gnu::always_inline]] void FastStep(int64_t i) {
+    const float out = m_v[i - m_k];
+    const float old = m_v[i];
+    const float in = m_v[i + m_k + 1];
+    const double change = (static_cast<double>(in) - out) - old;
+    const double q = m_sum * m_inverse;
+    const auto bits = std::bit_cast<uint64_t>(q);
+    float r;
+    if (__builtin_expect(NearMidpoint(bits), 0))
+      r = static_cast<float>(m_sum / m_width);
+    else
+      r = static_cast<float>(q);
+    // Twice the magnitude's bits; zero wraps to the top, as it is on the grid.
+    m_smallest = std::min(m_smallest, (bits << 1) - 1);
+    m_v[i] = r;
+    m_sum = (m_sum + change) + r;
+  }
+
+  // An average of the block may have been off the grid: the block again, the careful way.
+  void EndFast(int64_t i0, int64_t i1) {
+    if (__builtin_expect(m_smallest >= m_fastSmallest, 1)) return;
+    std::memcpy(m_v + i0, m_saved.data(), static_cast<size_t>(i1 - i0) * sizeof(float));
+    m_sum = m_savedSum;
+    for (int64_t i = i0; i < i1; ++i) Step(i);
   }
 
   // Position i (k <= i < n - k - 1), in ascending order; k >= 1.
@@ -244,12 +338,15 @@ class RunningAverage {
   [[gnu::always_inline]] float Average(double sum) const {
     const double q = sum * m_inverse;
     const auto bits = std::bit_cast<uint64_t>(q);
-    const uint64_t belowFloat = bits & ((uint64_t{1} << 29) - 1);  // the bits a float drops
     const uint64_t exponent = (bits >> 52) & 0x7FF;
-    const bool farFromMidpoint = belowFloat - ((uint64_t{1} << 28) - 16) > 32;
     const bool normalFloat = exponent - (1023 - 126) < 254;  // 2^-126 <= |q| < 2^128
-    if (__builtin_expect((farFromMidpoint && normalFloat) || q == 0, 1)) return static_cast<float>(q);
+    if (__builtin_expect((!NearMidpoint(bits) && normalFloat) || q == 0, 1)) return static_cast<float>(q);
     return static_cast<float>(sum / m_width);
+  }
+
+  static bool NearMidpoint(uint64_t bits) {
+    const uint64_t belowFloat = bits & ((uint64_t{1} << 29) - 1);  // the bits a float drops
+    return belowFloat - ((uint64_t{1} << 28) - 16) <= 32;
   }
 
   bool OnGrid(float x) const {
@@ -268,6 +365,10 @@ class RunningAverage {
   int64_t m_lastOff = -1;  // the last position whose value is (or was) off the grid
   double m_sum = 0;
   bool m_valid = false;
+  bool m_fast = false;
+  uint64_t m_fastSmallest = 0, m_smallest = 0;  // twice a magnitude's bits, less one
+  double m_savedSum = 0;
+  std::array<float, kBlock> m_saved;
 };
 
 // Steps every series through the same positions in one loop, so that their chains of
@@ -275,8 +376,18 @@ class RunningAverage {
 // once they live where a store through a series could reach.
 template <class... Averages>
 void StepTogether(int64_t n, int64_t k, Averages&... averages) {
-  for (int64_t i = k; i < n - k - 1; ++i) (averages.Step(i), ...);
-  (averages.Last(n - k - 1), ...);
+  const int64_t last = n - k - 1;
+  for (int64_t i0 = k; i0 < last; i0 += kBlock) {
+    const int64_t i1 = std::min(last, i0 + kBlock);
+    if ((averages.CanGoFast(i0) && ...)) {
+      (averages.BeginFast(i0, i1), ...);
+      for (int64_t i = i0; i < i1; ++i) (averages.FastStep(i), ...);
+      (averages.EndFast(i0, i1), ...);
+    } else {
+      for (int64_t i = i0; i < i1; ++i) (averages.Step(i), ...);
+    }
+  }
+  (averages.Last(last), ...);
 }
 
 // In place, the first n values of each series: the window of position i already sees the

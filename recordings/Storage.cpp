@@ -153,7 +153,7 @@ inline double WindowSum(const float* v, int64_t i, int64_t k) {
 // bits), eight values a step: written out, as the compiler left the plain loops scalar.
 struct MagnitudeBits {
   int32_t largestFinite = 0;
-  int32_t smallestNonzero = std::numeric_limits<int32_t>::max();  // the top when all are zero
+  int32_t smallestNonzero = 0x7F800000;  // infinity's when all are zero
   bool allFinite = true;
 };
 
@@ -270,22 +270,29 @@ class RunningAverage {
   // Step without the grid tests: every value coming in is on the grid (see m_fast), and so
   // is every average not below m_surelyOn, which EndFast checks once for the block. The
   // product needs no range test either: not below 2^-126 (checked the same way) and below
-  // 2^128.
+  // 2^128. Away from the midpoints it is rounded to float on its bits: half a float's last
+  // place added, the bits below it cleared (a carry moves into the exponent as it should).
+  // That is two integer operations in the chain where two conversions were.
   [[gnu::always_inline]] void FastStep(int64_t i) {
+    typedef double Double2 __attribute__((vector_size(16)));
+    typedef int64_t Int2 __attribute__((vector_size(16)));
     const float out = m_v[i - m_k];
     const float old = m_v[i];
     const float in = m_v[i + m_k + 1];
     const double change = (static_cast<double>(in) - out) - old;
     const double q = m_sum * m_inverse;
     const auto bits = std::bit_cast<uint64_t>(q);
-    float r;
-    if (__builtin_expect(NearMidpoint(bits), 0))
+    double r;
+    if (__builtin_expect(NearMidpoint(bits), 0)) {
       r = static_cast<float>(m_sum / m_width);
-    else
-      r = static_cast<float>(q);
+    } else {
+      const Int2 lowHalf = {int64_t{1} << 28, 0}, floatBits = {-(int64_t{1} << 29), 0};
+      const Double2 product = {q, 0};
+      r = reinterpret_cast<Double2>((reinterpret_cast<Int2>(product) + lowHalf) & floatBits)[0];
+    }
     // Twice the magnitude's bits; zero wraps to the top, as it is on the grid.
     m_smallest = std::min(m_smallest, (bits << 1) - 1);
-    m_v[i] = r;
+    m_v[i] = static_cast<float>(r);  // exact
     m_sum = (m_sum + change) + r;
   }
 

@@ -233,6 +233,7 @@ TEST(Storage, FilterGivesTheValuesOfTheFullWindowSumBitForBit) {
   const Case cases[] = {
       {"short", {1, 2, 3}},
       {"signed zeros", {-0.0f, 0.0f, -0.0f, -0.0f, 1, -1, -0.0f, 0.0f}},
+      {"all zero", series(3000, [&](int i) { return i % 5 ? 0.0f : -0.0f; })},
       {"logger flows", series(5000, [&](int) { return static_cast<float>(rng() % 16384); })},
       {"mostly zero with spikes",
        series(5000, [&](int i) { return i % 700 == 3 ? static_cast<float>(rng() % 500) : 0.0f; })},

@@ -1,5 +1,7 @@
 #include "Storage.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -417,6 +419,22 @@ void SmoothInPlace(const std::array<std::vector<float>*, 3>& series, size_t coun
 
 }  // namespace
 
+namespace {
+
+// A copy of a series in fresh pages, asked for in huge pages where the system gives them:
+// faulting the pages in 4 KB at a time cost more than the copying (filter_bench, the two
+// series on show at a week: 24 ms CPU for the copies, 13 ms in huge pages).
+void CopyInHugePages(std::vector<float>& to, const std::vector<float>& from) {
+  to.reserve(from.size());
+  const uintptr_t page = 4096;
+  const uintptr_t start = (reinterpret_cast<uintptr_t>(to.data()) + page - 1) & ~(page - 1);
+  const uintptr_t end = reinterpret_cast<uintptr_t>(to.data() + from.size()) & ~(page - 1);
+  if (start < end) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);  // only a hint
+  to.assign(from.begin(), from.end());
+}
+
+}  // namespace
+
 void Storage::MakeShown(bool flow, bool pressure, bool volume) const {
   if (!m_filtered) return;
   const bool wanted[] = {flow, pressure, volume};
@@ -425,7 +443,7 @@ void Storage::MakeShown(bool flow, bool pressure, bool volume) const {
   for (size_t s = 0; s < 3; ++s)
     if (wanted[s] && !m_smoothMade[s]) {
       // The samples appended since the filter went on come along as measured.
-      m_smooth[s] = Measured(FLOW + static_cast<int>(s));
+      CopyInHugePages(m_smooth[s], Measured(FLOW + static_cast<int>(s)));
       m_smoothMade[s] = true;
       make[count++] = &m_smooth[s];
     }

@@ -152,11 +152,12 @@ inline double WindowSum(const float* v, int64_t i, int64_t k) {
 }
 
 // The magnitudes of a series as bit patterns (sign cleared: positive floats order as their
-// bits), eight values a step: written out, as the compiler left the plain loops scalar.
+// bits), gathered a piece at a time while the series is copied, eight values a step: written
+// out, as the compiler left the plain loops scalar.
 struct MagnitudeBits {
-  int32_t largestFinite = 0;
+  int32_t largest = 0;                   // NaN and infinity included
   int32_t smallestNonzero = 0x7F800000;  // infinity's when all are zero
-  bool allFinite = true;
+  void Add(const float* v, size_t n);
 };
 
 typedef int32_t Int4 __attribute__((vector_size(16)));
@@ -191,7 +192,7 @@ int32_t LargestFiniteBits(const float* v, size_t n) {
   return largest;
 }
 
-MagnitudeBits MagnitudesOf(const float* v, size_t n) {
+void MagnitudeBits::Add(const float* v, size_t n) {
   const Int4 magnitude = Int4{} + 0x7FFFFFFF, one = Int4{} + 1, sign = Int4{} + std::numeric_limits<int32_t>::min();
   // The smallest nonzero one as the least of (bits - 1) ^ sign: zero comes out as the top.
   Int4 highA{}, highB{}, lowA = Int4{} + std::numeric_limits<int32_t>::max(), lowB = lowA;
@@ -209,18 +210,15 @@ MagnitudeBits MagnitudesOf(const float* v, size_t n) {
     lowA = x < lowA ? x : lowA;
     lowB = y < lowB ? y : lowB;
   }
-  int32_t high = Extreme(highA, highB, false);
-  int32_t low = static_cast<int32_t>((static_cast<uint32_t>(Extreme(lowA, lowB, true)) ^ 0x80000000u) + 1);
+  int32_t high = Extreme(highA, highB, false), low = Extreme(lowA, lowB, true);
   for (; i < n; ++i) {
     const int32_t bits = std::bit_cast<int32_t>(v[i]) & 0x7FFFFFFF;
     high = std::max(high, bits);
-    if (bits != 0) low = low == 0 ? bits : std::min(low, bits);
+    low = std::min(low, static_cast<int32_t>(static_cast<uint32_t>(bits - 1) ^ 0x80000000u));
   }
-  MagnitudeBits m;
-  if (low != 0) m.smallestNonzero = low;
-  m.allFinite = high < 0x7F800000;
-  m.largestFinite = m.allFinite ? high : LargestFiniteBits(v, n);
-  return m;
+  largest = std::max(largest, high);
+  if (low != std::numeric_limits<int32_t>::max())
+    smallestNonzero = std::min(smallestNonzero, static_cast<int32_t>((static_cast<uint32_t>(low) ^ 0x80000000u) + 1));
 }
 
 // Positions a block: checked for the grid once, or gone again the careful way.
@@ -236,11 +234,12 @@ constexpr int64_t kBlock = 512;
 // rebuilt once that position has left it.
 class RunningAverage {
  public:
-  RunningAverage(float* v, int64_t n, int64_t k)
+  // The magnitudes are those of the first n values.
+  RunningAverage(float* v, int64_t n, int64_t k, const MagnitudeBits& bits)
       : m_v(v), m_k(k), m_n(n), m_width(static_cast<double>(2 * k + 1)), m_inverse(1 / m_width) {
     // The largest finite magnitude, on the bits: positive floats order as their bit patterns.
-    const MagnitudeBits bits = MagnitudesOf(v, static_cast<size_t>(n));
-    const float largest = std::bit_cast<float>(bits.largestFinite);
+    const bool allFinite = bits.largest < 0x7F800000;
+    const float largest = std::bit_cast<float>(allFinite ? bits.largest : LargestFiniteBits(v, static_cast<size_t>(n)));
     int e = 0;
     std::frexp(largest, &e);                                         // largest < 2^e
     const int c = std::bit_width(static_cast<uint64_t>(2 * k + 2));  // 2^c >= 2k + 3
@@ -255,7 +254,7 @@ class RunningAverage {
       if (!OnGrid(m_v[j])) m_lastOff = j;
     // Blocks may go the short way when every value is surely on the grid and no average
     // comes near 2^128, where a float rounds to infinity.
-    m_fast = bits.allFinite && std::bit_cast<float>(bits.smallestNonzero) >= m_surelyOn && largest < 0x1p127f;
+    m_fast = allFinite && std::bit_cast<float>(bits.smallestNonzero) >= m_surelyOn && largest < 0x1p127f;
     const double smallest = std::max(static_cast<double>(m_surelyOn), 0x1p-126);
     m_fastSmallest = (std::bit_cast<uint64_t>(smallest) << 1) - 1;
   }
@@ -401,7 +400,8 @@ void StepTogether(int64_t n, int64_t k, Averages&... averages) {
 
 // In place, the first n values of each series: the window of position i already sees the
 // smoothed values left of it.
-void SmoothInPlace(const std::array<std::vector<float>*, 3>& series, size_t count, int64_t n, int64_t k) {
+void SmoothInPlace(const std::array<std::vector<float>*, 3>& series, const std::array<MagnitudeBits, 3>& magnitudes,
+                   size_t count, int64_t n, int64_t k) {
   if (n <= 2 * k) return;
   if (k == 0) {
     // The sum still starts from +0.0, which turns -0.0 into +0.0.
@@ -409,28 +409,34 @@ void SmoothInPlace(const std::array<std::vector<float>*, 3>& series, size_t coun
       for (int64_t i = 0; i < n; ++i) (*series[s])[i] = static_cast<float>(WindowSum(series[s]->data(), i, 0) / 1.0);
     return;
   }
-  RunningAverage a(series[0]->data(), n, k);
+  RunningAverage a(series[0]->data(), n, k, magnitudes[0]);
   if (count == 1) return StepTogether(n, k, a);
-  RunningAverage b(series[1]->data(), n, k);
+  RunningAverage b(series[1]->data(), n, k, magnitudes[1]);
   if (count == 2) return StepTogether(n, k, a, b);
-  RunningAverage c(series[2]->data(), n, k);
+  RunningAverage c(series[2]->data(), n, k, magnitudes[2]);
   StepTogether(n, k, a, b, c);
 }
 
-}  // namespace
-
-namespace {
-
-// A copy of a series in fresh pages, asked for in huge pages where the system gives them:
-// faulting the pages in 4 KB at a time cost more than the copying (filter_bench, the two
-// series on show at a week: 24 ms CPU for the copies, 13 ms in huge pages).
-void CopyInHugePages(std::vector<float>& to, const std::vector<float>& from) {
+// A copy of a series to smooth, with the magnitudes of its first n values. The pages are
+// fresh and asked for in huge pages where the system gives them: faulting them in 4 KB at a
+// time cost more than the copying (filter_bench, the two series on show at a week: 24 ms
+// CPU for the copies, 13 ms in huge pages). The copy goes a piece at a time, each looked at
+// while it is still in the cache.
+MagnitudeBits CopyToSmooth(std::vector<float>& to, const std::vector<float>& from, size_t n) {
+  to.clear();
   to.reserve(from.size());
   const uintptr_t page = 4096;
   const uintptr_t start = (reinterpret_cast<uintptr_t>(to.data()) + page - 1) & ~(page - 1);
   const uintptr_t end = reinterpret_cast<uintptr_t>(to.data() + from.size()) & ~(page - 1);
   if (start < end) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);  // only a hint
-  to.assign(from.begin(), from.end());
+  MagnitudeBits magnitudes;
+  const size_t piece = 16384;
+  for (size_t i = 0; i < from.size(); i += piece) {
+    const size_t j = std::min(from.size(), i + piece);
+    to.insert(to.end(), from.begin() + static_cast<ptrdiff_t>(i), from.begin() + static_cast<ptrdiff_t>(j));
+    if (i < n) magnitudes.Add(to.data() + i, std::min(j, n) - i);
+  }
+  return magnitudes;
 }
 
 }  // namespace
@@ -439,15 +445,16 @@ void Storage::MakeShown(bool flow, bool pressure, bool volume) const {
   if (!m_filtered) return;
   const bool wanted[] = {flow, pressure, volume};
   std::array<std::vector<float>*, 3> make{};
+  std::array<MagnitudeBits, 3> magnitudes;
   size_t count = 0;
   for (size_t s = 0; s < 3; ++s)
     if (wanted[s] && !m_smoothMade[s]) {
       // The samples appended since the filter went on come along as measured.
-      CopyInHugePages(m_smooth[s], Measured(FLOW + static_cast<int>(s)));
+      magnitudes[count] = CopyToSmooth(m_smooth[s], Measured(FLOW + static_cast<int>(s)), m_filterCount);
       m_smoothMade[s] = true;
       make[count++] = &m_smooth[s];
     }
-  if (count > 0) SmoothInPlace(make, count, static_cast<int64_t>(m_filterCount), m_filterHalfWidth);
+  if (count > 0) SmoothInPlace(make, magnitudes, count, static_cast<int64_t>(m_filterCount), m_filterHalfWidth);
 }
 
 void Storage::DropSmoothed() {

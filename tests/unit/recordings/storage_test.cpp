@@ -249,6 +249,12 @@ TEST(Storage, FilterGivesTheValuesOfTheFullWindowSumBitForBit) {
        series(5000, [&](int) { return static_cast<float>(16777216 + static_cast<int>(rng() % 129) - 64); })},
       {"averages near the smallest normal float",
        series(3000, [&](int) { return std::ldexp(uniform(0.5f, 2), -126) * static_cast<float>(rng() % 3); })},
+      // Copies are looked at a piece at a time: values off the grid far in must still count.
+      {"long, off the grid far in",
+       series(36000,
+              [&](int i) { return i == 30000   ? 1e-30f
+                                  : i == 34000 ? inf
+                                               : static_cast<float>(rng() % 16384); })},
       {"nan and infinity",
        series(3000, [&](int i) { return i == 50    ? nan
                                         : i == 900 ? inf

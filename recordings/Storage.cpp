@@ -221,6 +221,11 @@ void MagnitudeBits::Add(const float* v, size_t n) {
     smallestNonzero = std::min(smallestNonzero, static_cast<int32_t>((static_cast<uint32_t>(low) ^ 0x80000000u) + 1));
 }
 
+// A double in both lanes, so that the fast step rounds it on its bits without moving it out
+// of its register.
+typedef double Double2 __attribute__((vector_size(16)));
+typedef int64_t Int2 __attribute__((vector_size(16)));
+
 // Positions a block: checked for the grid once, or gone again the careful way.
 constexpr int64_t kBlock = 512;
 
@@ -265,6 +270,7 @@ class RunningAverage {
   void BeginFast(int64_t i0, int64_t i1) {
     std::memcpy(m_saved.data(), m_v + i0, static_cast<size_t>(i1 - i0) * sizeof(float));
     m_savedSum = m_sum;
+    m_fastSum = Double2{} + m_sum;
     m_smallest = std::numeric_limits<uint64_t>::max();
   }
 
@@ -275,30 +281,28 @@ class RunningAverage {
   // place added, the bits below it cleared (a carry moves into the exponent as it should).
   // That is two integer operations in the chain where two conversions were.
   [[gnu::always_inline]] void FastStep(int64_t i) {
-    typedef double Double2 __attribute__((vector_size(16)));
-    typedef int64_t Int2 __attribute__((vector_size(16)));
     const float out = m_v[i - m_k];
     const float old = m_v[i];
     const float in = m_v[i + m_k + 1];
     const double change = (static_cast<double>(in) - out) - old;
-    const double q = m_sum * m_inverse;
-    const auto bits = std::bit_cast<uint64_t>(q);
-    double r;
+    const Double2 q = m_fastSum * m_inverse;
+    const auto bits = std::bit_cast<uint64_t>(q[0]);
+    Double2 r;
     if (__builtin_expect(NearMidpoint(bits), 0)) {
-      r = static_cast<float>(m_sum / m_width);
+      r = Double2{} + static_cast<float>(m_fastSum[0] / m_width);
     } else {
-      const Int2 lowHalf = {int64_t{1} << 28, 0}, floatBits = {-(int64_t{1} << 29), 0};
-      const Double2 product = {q, 0};
-      r = reinterpret_cast<Double2>((reinterpret_cast<Int2>(product) + lowHalf) & floatBits)[0];
+      const Int2 lowHalf = Int2{} + (int64_t{1} << 28), floatBits = Int2{} - (int64_t{1} << 29);
+      r = reinterpret_cast<Double2>((reinterpret_cast<Int2>(q) + lowHalf) & floatBits);
     }
     // Twice the magnitude's bits; zero wraps to the top, as it is on the grid.
     m_smallest = std::min(m_smallest, (bits << 1) - 1);
-    m_v[i] = static_cast<float>(r);  // exact
-    m_sum = (m_sum + change) + r;
+    m_v[i] = static_cast<float>(r[0]);  // exact
+    m_fastSum = (m_fastSum + change) + r;
   }
 
   // An average of the block may have been off the grid: the block again, the careful way.
   void EndFast(int64_t i0, int64_t i1) {
+    m_sum = m_fastSum[0];
     if (__builtin_expect(m_smallest >= m_fastSmallest, 1)) return;
     std::memcpy(m_v + i0, m_saved.data(), static_cast<size_t>(i1 - i0) * sizeof(float));
     m_sum = m_savedSum;
@@ -376,6 +380,7 @@ class RunningAverage {
   bool m_fast = false;
   uint64_t m_fastSmallest = 0, m_smallest = 0;  // twice a magnitude's bits, less one
   double m_savedSum = 0;
+  Double2 m_fastSum{};  // the sum in both lanes while a block goes fast
   std::array<float, kBlock> m_saved;
 };
 

@@ -169,40 +169,44 @@ int32_t Extreme(Int4 a, Int4 b, bool least) {
   return e;
 }
 
+// The magnitudes of v[0..7] as bit patterns, in two halves.
+inline void LoadMagnitudes(const float* v, Int4& x, Int4& y) {
+  std::memcpy(&x, v, sizeof x);
+  std::memcpy(&y, v + 4, sizeof y);
+  x &= 0x7FFFFFFF;
+  y &= 0x7FFFFFFF;
+}
+
+inline int32_t MagnitudeOf(float x) { return std::bit_cast<int32_t>(x) & 0x7FFFFFFF; }
+
 // The largest finite magnitude: only needed apart when the series holds NaN or infinity.
 int32_t LargestFiniteBits(const float* v, size_t n) {
-  const Int4 magnitude = Int4{} + 0x7FFFFFFF, infinity = Int4{} + 0x7F800000;
+  const Int4 infinity = Int4{} + 0x7F800000;
   Int4 a{}, b{};
   size_t i = 0;
   for (; i + 8 <= n; i += 8) {
     Int4 x, y;
-    std::memcpy(&x, v + i, sizeof x);
-    std::memcpy(&y, v + i + 4, sizeof y);
-    x &= magnitude;
-    y &= magnitude;
+    LoadMagnitudes(v + i, x, y);
     // NaN and infinity lie at or above infinity's pattern: left out.
     a = x < infinity && x > a ? x : a;
     b = y < infinity && y > b ? y : b;
   }
   int32_t largest = Extreme(a, b, false);
   for (; i < n; ++i) {
-    const int32_t bits = std::bit_cast<int32_t>(v[i]) & 0x7FFFFFFF;
+    const int32_t bits = MagnitudeOf(v[i]);
     largest = bits < 0x7F800000 && bits > largest ? bits : largest;
   }
   return largest;
 }
 
 void MagnitudeBits::Add(const float* v, size_t n) {
-  const Int4 magnitude = Int4{} + 0x7FFFFFFF, one = Int4{} + 1, sign = Int4{} + std::numeric_limits<int32_t>::min();
+  const Int4 one = Int4{} + 1, sign = Int4{} + std::numeric_limits<int32_t>::min();
   // The smallest nonzero one as the least of (bits - 1) ^ sign: zero comes out as the top.
   Int4 highA{}, highB{}, lowA = Int4{} + std::numeric_limits<int32_t>::max(), lowB = lowA;
   size_t i = 0;
   for (; i + 8 <= n; i += 8) {
     Int4 x, y;
-    std::memcpy(&x, v + i, sizeof x);
-    std::memcpy(&y, v + i + 4, sizeof y);
-    x &= magnitude;
-    y &= magnitude;
+    LoadMagnitudes(v + i, x, y);
     highA = x > highA ? x : highA;
     highB = y > highB ? y : highB;
     x = (x - one) ^ sign;
@@ -212,7 +216,7 @@ void MagnitudeBits::Add(const float* v, size_t n) {
   }
   int32_t high = Extreme(highA, highB, false), low = Extreme(lowA, lowB, true);
   for (; i < n; ++i) {
-    const int32_t bits = std::bit_cast<int32_t>(v[i]) & 0x7FFFFFFF;
+    const int32_t bits = MagnitudeOf(v[i]);
     high = std::max(high, bits);
     low = std::min(low, static_cast<int32_t>(static_cast<uint32_t>(bits - 1) ^ 0x80000000u));
   }

@@ -228,7 +228,7 @@ void MagnitudeBits::Add(const float* v, size_t n) {
 // A double in both lanes, so that the fast step rounds it on its bits without moving it out
 // of its register.
 typedef double Double2 __attribute__((vector_size(16)));
-typedef int64_t Int2 __attribute__((vector_size(16)));
+typedef uint64_t UInt2 __attribute__((vector_size(16)));
 
 // Positions a block: checked for the grid once, or gone again the careful way.
 constexpr int64_t kBlock = 512;
@@ -295,8 +295,8 @@ class RunningAverage {
     if (__builtin_expect(NearMidpoint(bits), 0)) {
       r = Double2{} + static_cast<float>(m_fastSum[0] / m_width);
     } else {
-      const Int2 lowHalf = Int2{} + (int64_t{1} << 28), floatBits = Int2{} - (int64_t{1} << 29);
-      r = reinterpret_cast<Double2>((reinterpret_cast<Int2>(q) + lowHalf) & floatBits);
+      const UInt2 lowHalf = UInt2{} + (uint64_t{1} << 28), floatBits = UInt2{} + ~((uint64_t{1} << 29) - 1);
+      r = reinterpret_cast<Double2>((reinterpret_cast<UInt2>(q) + lowHalf) & floatBits);
     }
     // Twice the magnitude's bits; zero wraps to the top, as it is on the grid.
     m_smallest = std::min(m_smallest, (bits << 1) - 1);

@@ -1,6 +1,9 @@
 #include "Storage.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -148,32 +151,87 @@ inline double WindowSum(const float* v, int64_t i, int64_t k) {
   return sum;
 }
 
-// The largest finite magnitude's bit pattern (sign cleared), eight values a step: written
-// out, as the compiler left the plain loop scalar, a third of the filter's time at a week.
+// The magnitudes of a series as bit patterns (sign cleared: positive floats order as their
+// bits), gathered a piece at a time while the series is copied, eight values a step: written
+// out, as the compiler left the plain loops scalar.
+struct MagnitudeBits {
+  int32_t largest = 0;                   // NaN and infinity included
+  int32_t smallestNonzero = 0x7F800000;  // infinity's when all are zero
+  void Add(const float* v, size_t n);
+};
+
+typedef int32_t Int4 __attribute__((vector_size(16)));
+
+// The largest of the lanes of a and b, or the smallest when least.
+int32_t Extreme(Int4 a, Int4 b, bool least) {
+  int32_t e = a[0];
+  for (int l = 0; l < 4; ++l) e = least ? std::min({e, a[l], b[l]}) : std::max({e, a[l], b[l]});
+  return e;
+}
+
+// The magnitudes of v[0..7] as bit patterns, in two halves.
+inline void LoadMagnitudes(const float* v, Int4& x, Int4& y) {
+  std::memcpy(&x, v, sizeof x);
+  std::memcpy(&y, v + 4, sizeof y);
+  x &= 0x7FFFFFFF;
+  y &= 0x7FFFFFFF;
+}
+
+inline int32_t MagnitudeOf(float x) { return std::bit_cast<int32_t>(x) & 0x7FFFFFFF; }
+
+// The largest finite magnitude: only needed apart when the series holds NaN or infinity.
 int32_t LargestFiniteBits(const float* v, size_t n) {
-  typedef int32_t i4 __attribute__((vector_size(16)));
-  const i4 magnitude = {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF};
-  const i4 infinity = {0x7F800000, 0x7F800000, 0x7F800000, 0x7F800000};
-  i4 a = {0, 0, 0, 0}, b = a;
+  const Int4 infinity = Int4{} + 0x7F800000;
+  Int4 a{}, b{};
   size_t i = 0;
   for (; i + 8 <= n; i += 8) {
-    i4 x, y;
-    std::memcpy(&x, v + i, sizeof x);
-    std::memcpy(&y, v + i + 4, sizeof y);
-    x &= magnitude;
-    y &= magnitude;
+    Int4 x, y;
+    LoadMagnitudes(v + i, x, y);
     // NaN and infinity lie at or above infinity's pattern: left out.
     a = x < infinity && x > a ? x : a;
     b = y < infinity && y > b ? y : b;
   }
-  int32_t largest = 0;
-  for (int l = 0; l < 4; ++l) largest = std::max({largest, a[l], b[l]});
+  int32_t largest = Extreme(a, b, false);
   for (; i < n; ++i) {
-    const int32_t bits = std::bit_cast<int32_t>(v[i]) & 0x7FFFFFFF;
+    const int32_t bits = MagnitudeOf(v[i]);
     largest = bits < 0x7F800000 && bits > largest ? bits : largest;
   }
   return largest;
 }
+
+void MagnitudeBits::Add(const float* v, size_t n) {
+  const Int4 one = Int4{} + 1, sign = Int4{} + std::numeric_limits<int32_t>::min();
+  // The smallest nonzero one as the least of (bits - 1) ^ sign: zero comes out as the top.
+  Int4 highA{}, highB{}, lowA = Int4{} + std::numeric_limits<int32_t>::max(), lowB = lowA;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    Int4 x, y;
+    LoadMagnitudes(v + i, x, y);
+    highA = x > highA ? x : highA;
+    highB = y > highB ? y : highB;
+    x = (x - one) ^ sign;
+    y = (y - one) ^ sign;
+    lowA = x < lowA ? x : lowA;
+    lowB = y < lowB ? y : lowB;
+  }
+  int32_t high = Extreme(highA, highB, false), low = Extreme(lowA, lowB, true);
+  for (; i < n; ++i) {
+    const int32_t bits = MagnitudeOf(v[i]);
+    high = std::max(high, bits);
+    low = std::min(low, static_cast<int32_t>(static_cast<uint32_t>(bits - 1) ^ 0x80000000u));
+  }
+  largest = std::max(largest, high);
+  if (low != std::numeric_limits<int32_t>::max())
+    smallestNonzero = std::min(smallestNonzero, static_cast<int32_t>((static_cast<uint32_t>(low) ^ 0x80000000u) + 1));
+}
+
+// A double in both lanes, so that the fast step rounds it on its bits without moving it out
+// of its register.
+typedef double Double2 __attribute__((vector_size(16)));
+typedef uint64_t UInt2 __attribute__((vector_size(16)));
+
+// Positions a block: checked for the grid once, or gone again the careful way.
+constexpr int64_t kBlock = 512;
 
 // Smooths one series with a running sum that gives exactly the averages of WindowSum, in
 // one pass instead of 2k + 1 additions per position. The running sum is kept in double and
@@ -185,9 +243,12 @@ int32_t LargestFiniteBits(const float* v, size_t n) {
 // rebuilt once that position has left it.
 class RunningAverage {
  public:
-  RunningAverage(float* v, int64_t n, int64_t k) : m_v(v), m_k(k), m_n(n), m_width(static_cast<double>(2 * k + 1)) {
+  // The magnitudes are those of the first n values.
+  RunningAverage(float* v, int64_t n, int64_t k, const MagnitudeBits& bits)
+      : m_v(v), m_k(k), m_n(n), m_width(static_cast<double>(2 * k + 1)), m_inverse(1 / m_width) {
     // The largest finite magnitude, on the bits: positive floats order as their bit patterns.
-    const float largest = std::bit_cast<float>(LargestFiniteBits(v, static_cast<size_t>(n)));
+    const bool allFinite = bits.largest < 0x7F800000;
+    const float largest = std::bit_cast<float>(allFinite ? bits.largest : LargestFiniteBits(v, static_cast<size_t>(n)));
     int e = 0;
     std::frexp(largest, &e);                                         // largest < 2^e
     const int c = std::bit_width(static_cast<uint64_t>(2 * k + 2));  // 2^c >= 2k + 3
@@ -200,22 +261,75 @@ class RunningAverage {
                                         : static_cast<float>(std::ldexp(1.0, surelyOnExponent));
     for (int64_t j = 0; j <= 2 * k && j < m_n; ++j)
       if (!OnGrid(m_v[j])) m_lastOff = j;
+    // Blocks may go the short way when every value is surely on the grid and no average
+    // comes near 2^128, where a float rounds to infinity.
+    m_fast = allFinite && std::bit_cast<float>(bits.smallestNonzero) >= m_surelyOn && largest < 0x1p127f;
+    const double smallest = std::max(static_cast<double>(m_surelyOn), 0x1p-126);
+    m_fastSmallest = (std::bit_cast<uint64_t>(smallest) << 1) - 1;
+  }
+
+  // Whether positions i0 on may go by FastStep: the sum is exact and stays so.
+  bool CanGoFast(int64_t i0) const { return m_fast && m_valid && m_lastOff < i0 - m_k; }
+
+  void BeginFast(int64_t i0, int64_t i1) {
+    std::memcpy(m_saved.data(), m_v + i0, static_cast<size_t>(i1 - i0) * sizeof(float));
+    m_savedSum = m_sum;
+    m_fastSum = Double2{} + m_sum;
+    m_smallest = std::numeric_limits<uint64_t>::max();
+  }
+
+  // Step without the grid tests: every value coming in is on the grid (see m_fast), and so
+  // is every average not below m_surelyOn, which EndFast checks once for the block. The
+  // product needs no range test either: not below 2^-126 (checked the same way) and below
+  // 2^128. Away from the midpoints it is rounded to float on its bits: half a float's last
+  // place added, the bits below it cleared (a carry moves into the exponent as it should).
+  // That is two integer operations in the chain where two conversions were.
+  [[gnu::always_inline]] void FastStep(int64_t i) {
+    const float out = m_v[i - m_k];
+    const float old = m_v[i];
+    const float in = m_v[i + m_k + 1];
+    const double change = (static_cast<double>(in) - out) - old;
+    const Double2 q = m_fastSum * m_inverse;
+    const auto bits = std::bit_cast<uint64_t>(q[0]);
+    Double2 r;
+    if (__builtin_expect(NearMidpoint(bits), 0)) {
+      r = Double2{} + static_cast<float>(m_fastSum[0] / m_width);
+    } else {
+      const UInt2 lowHalf = UInt2{} + (uint64_t{1} << 28), floatBits = UInt2{} + ~((uint64_t{1} << 29) - 1);
+      r = reinterpret_cast<Double2>((reinterpret_cast<UInt2>(q) + lowHalf) & floatBits);
+    }
+    // Twice the magnitude's bits; zero wraps to the top, as it is on the grid.
+    m_smallest = std::min(m_smallest, (bits << 1) - 1);
+    m_v[i] = static_cast<float>(r[0]);  // exact
+    m_fastSum = (m_fastSum + change) + r;
+  }
+
+  // An average of the block may have been off the grid: the block again, the careful way.
+  void EndFast(int64_t i0, int64_t i1) {
+    m_sum = m_fastSum[0];
+    if (__builtin_expect(m_smallest >= m_fastSmallest, 1)) return;
+    std::memcpy(m_v + i0, m_saved.data(), static_cast<size_t>(i1 - i0) * sizeof(float));
+    m_sum = m_savedSum;
+    for (int64_t i = i0; i < i1; ++i) Step(i);
   }
 
   // Position i (k <= i < n - k - 1), in ascending order; k >= 1.
   [[gnu::always_inline]] void Step(int64_t i) {
     if (!m_valid) Rebuild(i);
-    const float r = static_cast<float>(m_sum / m_width);
     // The next window loses position i - k, sees r in place of the old value at i and
-    // gains position i + k + 1. While the window is clean, out and old are on the grid.
+    // gains position i + k + 1. While the window is clean, out, old and in are on the grid,
+    // so the change is exact (three values), and so is the sum before r joins it (2k values):
+    // only that last addition waits for r.
     const float out = m_v[i - m_k];
     const float old = m_v[i];
     const float in = m_v[i + m_k + 1];
+    const double change = (static_cast<double>(in) - out) - old;
+    const float r = Average(m_sum);
     m_v[i] = r;
     if (!OnGrid(r)) m_lastOff = std::max(m_lastOff, i);
     if (!OnGrid(in)) m_lastOff = i + m_k + 1;
     if (m_valid && m_lastOff < i + 1 - m_k)
-      m_sum = (m_sum - out - old + in) + r;
+      m_sum = (m_sum + change) + r;
     else
       m_valid = false;
   }
@@ -232,6 +346,25 @@ class RunningAverage {
     m_valid = m_lastOff < i - m_k;
   }
 
+  // float(sum / width), the division being the step's slowest link: sum times the reciprocal
+  // is within a few units in the last place of the quotient (two roundings), so both round to
+  // the same float unless they lie near a midpoint between two floats, or outside the floats'
+  // normal range. Only then, rarely, is the quotient itself taken. The test does not feed the
+  // next sum, only a branch that is predicted as taken: the chain goes on without waiting.
+  [[gnu::always_inline]] float Average(double sum) const {
+    const double q = sum * m_inverse;
+    const auto bits = std::bit_cast<uint64_t>(q);
+    const uint64_t exponent = (bits >> 52) & 0x7FF;
+    const bool normalFloat = exponent - (1023 - 126) < 254;  // 2^-126 <= |q| < 2^128
+    if (__builtin_expect((!NearMidpoint(bits) && normalFloat) || q == 0, 1)) return static_cast<float>(q);
+    return static_cast<float>(sum / m_width);
+  }
+
+  static bool NearMidpoint(uint64_t bits) {
+    const uint64_t belowFloat = bits & ((uint64_t{1} << 29) - 1);  // the bits a float drops
+    return belowFloat - ((uint64_t{1} << 28) - 16) <= 32;
+  }
+
   bool OnGrid(float x) const {
     const float a = std::fabs(x);
     if (a <= m_largest && (a >= m_surelyOn || x == 0)) return true;
@@ -242,12 +375,17 @@ class RunningAverage {
 
   float* m_v;
   int64_t m_k, m_n;
-  double m_width;
+  double m_width, m_inverse;
   double m_toGrid = 1, m_limit = 0;
   float m_largest = 0, m_surelyOn = 0;
   int64_t m_lastOff = -1;  // the last position whose value is (or was) off the grid
   double m_sum = 0;
   bool m_valid = false;
+  bool m_fast = false;
+  uint64_t m_fastSmallest = 0, m_smallest = 0;  // twice a magnitude's bits, less one
+  double m_savedSum = 0;
+  Double2 m_fastSum{};  // the sum in both lanes while a block goes fast
+  std::array<float, kBlock> m_saved;
 };
 
 // Steps every series through the same positions in one loop, so that their chains of
@@ -255,13 +393,24 @@ class RunningAverage {
 // once they live where a store through a series could reach.
 template <class... Averages>
 void StepTogether(int64_t n, int64_t k, Averages&... averages) {
-  for (int64_t i = k; i < n - k - 1; ++i) (averages.Step(i), ...);
-  (averages.Last(n - k - 1), ...);
+  const int64_t last = n - k - 1;
+  for (int64_t i0 = k; i0 < last; i0 += kBlock) {
+    const int64_t i1 = std::min(last, i0 + kBlock);
+    if ((averages.CanGoFast(i0) && ...)) {
+      (averages.BeginFast(i0, i1), ...);
+      for (int64_t i = i0; i < i1; ++i) (averages.FastStep(i), ...);
+      (averages.EndFast(i0, i1), ...);
+    } else {
+      for (int64_t i = i0; i < i1; ++i) (averages.Step(i), ...);
+    }
+  }
+  (averages.Last(last), ...);
 }
 
 // In place, the first n values of each series: the window of position i already sees the
 // smoothed values left of it.
-void SmoothInPlace(const std::array<std::vector<float>*, 3>& series, size_t count, int64_t n, int64_t k) {
+void SmoothInPlace(const std::array<std::vector<float>*, 3>& series, const std::array<MagnitudeBits, 3>& magnitudes,
+                   size_t count, int64_t n, int64_t k) {
   if (n <= 2 * k) return;
   if (k == 0) {
     // The sum still starts from +0.0, which turns -0.0 into +0.0.
@@ -269,12 +418,34 @@ void SmoothInPlace(const std::array<std::vector<float>*, 3>& series, size_t coun
       for (int64_t i = 0; i < n; ++i) (*series[s])[i] = static_cast<float>(WindowSum(series[s]->data(), i, 0) / 1.0);
     return;
   }
-  RunningAverage a(series[0]->data(), n, k);
+  RunningAverage a(series[0]->data(), n, k, magnitudes[0]);
   if (count == 1) return StepTogether(n, k, a);
-  RunningAverage b(series[1]->data(), n, k);
+  RunningAverage b(series[1]->data(), n, k, magnitudes[1]);
   if (count == 2) return StepTogether(n, k, a, b);
-  RunningAverage c(series[2]->data(), n, k);
+  RunningAverage c(series[2]->data(), n, k, magnitudes[2]);
   StepTogether(n, k, a, b, c);
+}
+
+// A copy of a series to smooth, with the magnitudes of its first n values. The pages are
+// fresh and asked for in huge pages where the system gives them: faulting them in 4 KB at a
+// time cost more than the copying (filter_bench, the two series on show at a week: 24 ms
+// CPU for the copies, 13 ms in huge pages). The copy goes a piece at a time, each looked at
+// while it is still in the cache.
+MagnitudeBits CopyToSmooth(std::vector<float>& to, const std::vector<float>& from, size_t n) {
+  to.clear();
+  to.reserve(from.size());
+  const uintptr_t page = 4096;
+  const uintptr_t start = (reinterpret_cast<uintptr_t>(to.data()) + page - 1) & ~(page - 1);
+  const uintptr_t end = reinterpret_cast<uintptr_t>(to.data() + from.size()) & ~(page - 1);
+  if (start < end) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);  // only a hint
+  MagnitudeBits magnitudes;
+  const size_t piece = 16384;
+  for (size_t i = 0; i < from.size(); i += piece) {
+    const size_t j = std::min(from.size(), i + piece);
+    to.insert(to.end(), from.begin() + static_cast<ptrdiff_t>(i), from.begin() + static_cast<ptrdiff_t>(j));
+    if (i < n) magnitudes.Add(to.data() + i, std::min(j, n) - i);
+  }
+  return magnitudes;
 }
 
 }  // namespace
@@ -283,15 +454,16 @@ void Storage::MakeShown(bool flow, bool pressure, bool volume) const {
   if (!m_filtered) return;
   const bool wanted[] = {flow, pressure, volume};
   std::array<std::vector<float>*, 3> make{};
+  std::array<MagnitudeBits, 3> magnitudes;
   size_t count = 0;
   for (size_t s = 0; s < 3; ++s)
     if (wanted[s] && !m_smoothMade[s]) {
       // The samples appended since the filter went on come along as measured.
-      m_smooth[s] = Measured(FLOW + static_cast<int>(s));
+      magnitudes[count] = CopyToSmooth(m_smooth[s], Measured(FLOW + static_cast<int>(s)), m_filterCount);
       m_smoothMade[s] = true;
       make[count++] = &m_smooth[s];
     }
-  if (count > 0) SmoothInPlace(make, count, static_cast<int64_t>(m_filterCount), m_filterHalfWidth);
+  if (count > 0) SmoothInPlace(make, magnitudes, count, static_cast<int64_t>(m_filterCount), m_filterHalfWidth);
 }
 
 void Storage::DropSmoothed() {

@@ -233,6 +233,7 @@ TEST(Storage, FilterGivesTheValuesOfTheFullWindowSumBitForBit) {
   const Case cases[] = {
       {"short", {1, 2, 3}},
       {"signed zeros", {-0.0f, 0.0f, -0.0f, -0.0f, 1, -1, -0.0f, 0.0f}},
+      {"all zero", series(3000, [&](int i) { return i % 5 ? 0.0f : -0.0f; })},
       {"logger flows", series(5000, [&](int) { return static_cast<float>(rng() % 16384); })},
       {"mostly zero with spikes",
        series(5000, [&](int i) { return i % 700 == 3 ? static_cast<float>(rng() % 500) : 0.0f; })},
@@ -242,6 +243,18 @@ TEST(Storage, FilterGivesTheValuesOfTheFullWindowSumBitForBit) {
       {"wild magnitudes",
        series(5000, [&](int) { return std::ldexp(uniform(-1, 1), static_cast<int>(rng() % 120) - 60); })},
       {"subnormal and huge", series(2000, [&](int i) { return i % 3 ? 1e-40f * (i % 7) : 3e38f * (i % 2 ? 1 : -1); })},
+      // Integers about 2^24, where floats step by two: many averages fall exactly on a
+      // midpoint between two floats, where the quotient's tie decides the rounding.
+      {"averages on float midpoints",
+       series(5000, [&](int) { return static_cast<float>(16777216 + static_cast<int>(rng() % 129) - 64); })},
+      {"averages near the smallest normal float",
+       series(3000, [&](int) { return std::ldexp(uniform(0.5f, 2), -126) * static_cast<float>(rng() % 3); })},
+      // Copies are looked at a piece at a time: values off the grid far in must still count.
+      {"long, off the grid far in",
+       series(36000,
+              [&](int i) { return i == 30000   ? 1e-30f
+                                  : i == 34000 ? inf
+                                               : static_cast<float>(rng() % 16384); })},
       {"nan and infinity",
        series(3000, [&](int i) { return i == 50    ? nan
                                         : i == 900 ? inf
@@ -249,7 +262,7 @@ TEST(Storage, FilterGivesTheValuesOfTheFullWindowSumBitForBit) {
                                                    : uniform(0, 10); })},
   };
   for (const Case& c : cases) {
-    for (int k : {0, 1, 2, 3, 10, 100, 999, 1000, 2500}) {
+    for (int k : {0, 1, 2, 3, 10, 50, 100, 999, 1000, 2500}) {
       Storage s("", 100, 1, false);
       std::vector<float> pressure = c.values, volume = c.values;
       std::reverse(pressure.begin(), pressure.end());

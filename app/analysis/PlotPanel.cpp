@@ -150,6 +150,16 @@ void PlotPanel::Follow(unsigned changes) {
     LoadShownRecording();
   else if (changes & C::TEXTS)
     LoadShownTexts();  // no sample changed: the curves stay
+  // The Filter button says whether the recording on show is smoothed, however it came on show
+  // (a download, live reading, an undo, a removed row's neighbour): a button left on over an
+  // unsmoothed curve would have the user read measured values as smoothed ones.
+  if (changes & (C::ROWS | C::SHOWN | C::FILTER)) {
+    const bool smoothed = shown >= 0 && m_recordings[static_cast<size_t>(shown)].IsFiltered();
+    if (smoothed != m_filterOn) {
+      m_filterOn = smoothed;
+      ShowFilterState();
+    }
+  }
 }
 
 void PlotPanel::CreateLayers() {

@@ -101,6 +101,36 @@ TEST_F(FilterTest, ButtonFollowsTheChosenRecording) {
   EXPECT_FALSE(frame->Plot().FilterOn());
 }
 
+// The button says whether the recording on show is smoothed, whichever way it came on show.
+TEST_F(FilterTest, ButtonSaysWhetherTheRecordingOnShowIsSmoothed) {
+  OpenWithTwo();
+  RecordingSet& set = frame->Recordings();
+  Command(ID_FILTER);
+  ASSERT_TRUE(ButtonShowsOn());
+  // Removing it shows its neighbour, measured; taking the removal back shows it smoothed again.
+  ASSERT_TRUE(set.Remove(0));
+  EXPECT_FALSE(frame->Plot().FilterOn());
+  EXPECT_TRUE(ButtonShowsOff());
+  ASSERT_TRUE(set.Undo());
+  EXPECT_EQ(set.Shown(), 0);
+  EXPECT_TRUE(frame->Plot().FilterOn());
+  EXPECT_TRUE(ButtonShowsOn());
+  // Live reading shows its new recording, measured.
+  set.StartLive(MakeRecord("L", "3/01/2026 10:00:00", 3));
+  EXPECT_FALSE(frame->Plot().FilterOn());
+  EXPECT_TRUE(ButtonShowsOff());
+  set.StopLive();
+  // A new set (a download, an opened file) shows its first recording, measured.
+  set.Show(0);
+  EXPECT_TRUE(ButtonShowsOn());
+  set.Replace({MakeRecord("C", "4/01/2026 8:00:00", 30)}, "", false);
+  EXPECT_FALSE(frame->Plot().FilterOn());
+  EXPECT_TRUE(ButtonShowsOff());
+  Command(ID_FILTER);  // one press smooths it
+  EXPECT_TRUE(Rec(0).IsFiltered());
+  EXPECT_TRUE(ButtonShowsOn());
+}
+
 // What the curves show is what the readouts show: the legend (the markers' values), the
 // LCDs and the clock follow the filter, and measuring on the right-hand curve sets the clock.
 TEST_F(FilterTest, ReadoutsShowTheFilteredValuesInBothModes) {

@@ -4,6 +4,7 @@
 
 #include "device/SettingsBlock.h"
 #include "device/UsbConstants.h"
+#include "exchange/Calendar.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -32,15 +33,6 @@ int64_t WallMicros() {
 
 }  // namespace
 
-int64_t DaysFromCivil(int y, int m, int d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
 ClockTime CivilFromSeconds(int64_t seconds) {
   int64_t days = seconds / 86400;
   int64_t rest = seconds % 86400;
@@ -48,16 +40,10 @@ ClockTime CivilFromSeconds(int64_t seconds) {
     rest += 86400;
     --days;
   }
-  const int64_t z = days + 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
   ClockTime t;
-  t.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  t.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  t.year = static_cast<int>(yoe + era * 400 + (t.month <= 2));
+  int64_t year = 0;
+  calendar::CivilFromDays(days, year, t.month, t.day);
+  t.year = static_cast<int>(year);
   t.hour = static_cast<int>(rest / 3600);
   t.minute = static_cast<int>(rest / 60 % 60);
   t.second = static_cast<int>(rest % 60);
@@ -65,7 +51,7 @@ ClockTime CivilFromSeconds(int64_t seconds) {
 }
 
 int64_t SecondsFromCivil(const ClockTime& t) {
-  return DaysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
+  return calendar::DaysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
 }
 
 SimLogger::SimLogger(int firmwareVersion, const BlockParams& params)

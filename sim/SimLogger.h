@@ -180,8 +180,7 @@ class SimLogger {
   bool m_demo = false;
 };
 
-// Day count and back for the clock (proleptic Gregorian, no time zone).
-int64_t DaysFromCivil(int y, int m, int d);
+// Seconds since 1970 and back for the clock (proleptic Gregorian, no time zone).
 ClockTime CivilFromSeconds(int64_t seconds);
 int64_t SecondsFromCivil(const ClockTime& t);
 

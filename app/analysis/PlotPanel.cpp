@@ -573,10 +573,9 @@ void PlotPanel::ShowFilterState() { ShowToggleState(m_filterButton, PictureFilte
 void PlotPanel::ToggleFilter() {
   const int i = m_recordings.Shown();
   if (i < 0) return;
-  m_filterOn = !m_filterOn;
-  ShowFilterState();
-  // The curves follow the set: the markers keep their points, the readouts take their new values.
-  m_recordings.SetFilter(i, m_filterOn, m_filterHalfWidth);
+  // The curves and the button follow the set: the markers keep their points, the readouts
+  // take their new values.
+  m_recordings.SetFilter(i, !m_recordings[static_cast<size_t>(i)].IsFiltered(), m_filterHalfWidth);
 }
 
 void PlotPanel::FilterSettings() {
@@ -594,6 +593,4 @@ void PlotPanel::ChoosingRecording(int index) {
   // again (choosing it again shows it unfiltered), so its smoothed copies go now.
   if (const int left = m_recordings.Shown(); left >= 0) m_recordings.SetFilter(left, false, m_filterHalfWidth);
   m_recordings.SetFilter(index, false, m_filterHalfWidth);
-  m_filterOn = false;
-  ShowFilterState();
 }

@@ -5,7 +5,7 @@
 
 struct RecordingSet::Subscription::Subscribers {
   unsigned nextId = 1;
-  std::vector<std::pair<unsigned, Listener>> listeners;
+  std::vector<std::pair<unsigned, std::shared_ptr<const Listener>>> listeners;
 };
 
 void RecordingSet::Subscription::End() {
@@ -33,23 +33,19 @@ RecordingSet::~RecordingSet() = default;
 
 RecordingSet::Subscription RecordingSet::Subscribe(Listener listener) {
   const unsigned id = m_subscribers->nextId++;
-  m_subscribers->listeners.emplace_back(id, std::move(listener));
+  m_subscribers->listeners.emplace_back(id, std::make_shared<const Listener>(std::move(listener)));
   return Subscription(m_subscribers, id);
 }
 
 void RecordingSet::Notify(unsigned changes) const {
   if (!changes) return;
-  // A subscriber may subscribe or end a subscription while told: the ids told are fixed first,
-  // and one that ended meanwhile is not told.
-  std::vector<unsigned> ids;
-  ids.reserve(m_subscribers->listeners.size());
-  for (const auto& entry : m_subscribers->listeners) ids.push_back(entry.first);
-  for (const unsigned id : ids) {
+  // A subscriber may subscribe or end a subscription while told: those told are fixed first
+  // (held, so none goes under its own call), and one that ended meanwhile is not told.
+  const auto told = m_subscribers->listeners;
+  for (const auto& [id, listener] : told) {
     const auto& all = m_subscribers->listeners;
-    const auto it = std::find_if(all.begin(), all.end(), [id](const auto& entry) { return entry.first == id; });
-    if (it == all.end()) continue;
-    const Listener listener = it->second;  // a copy: the list may change under the call
-    listener(changes);
+    if (std::any_of(all.begin(), all.end(), [id = id](const auto& entry) { return entry.first == id; }))
+      (*listener)(changes);
   }
 }
 

@@ -21,8 +21,10 @@ function(vrx_add_test)
   add_test(NAME ${T_NAME} COMMAND ${cmd})
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 900)
   if(T_GUI)
-    # Windows wait on the X server; two at a time on two cores make timing flaky.
-    set_tests_properties(${T_NAME} PROPERTIES RUN_SERIAL TRUE)
+    # Windows wait on the X server; two at a time on two cores make timing flaky. No window
+    # test program takes a minute even instrumented: one that runs for eight has hung, and
+    # its stacks are in its output (the harness writes them after two minutes in one test).
+    set_tests_properties(${T_NAME} PROPERTIES RUN_SERIAL TRUE TIMEOUT 480)
   endif()
   if(VRX_SANITIZE)
     # Leaks inside the toolkit's and the system's libraries are theirs, not ours.

@@ -1,4 +1,5 @@
 #include "GuiHarness.h"
+#include "HangWatch.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -176,6 +177,7 @@ RealModalDialogs::~RealModalDialogs() { SafetyNet().Register(); }
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  guitest::WatchForHangs();
   if (argc > 0) guitest::g_program = std::filesystem::path(argv[0]).filename().string();
   // Live journals of the windows under test go into a folder of this run, gone at its end:
   // never into the user's own, where the next real start would offer them back.

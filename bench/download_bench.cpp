@@ -6,8 +6,11 @@
 //   download   - LoggerDownload alone: the same transfers and the decoding, no window;
 //   transfers  - the plain way: the same three memory reads and nothing else.
 // The program's own CPU beyond the transfers is the main thread's CPU time of the window's
-// download less that of the transfers alone (the simulated logger answers on its own thread,
-// the X server in its own process). Every real download lasts longer than the delay before the
+// download less what that thread spent inside the bus calls of the same download (every
+// usb_control_msg is timed here; the simulated logger answers on its own thread, the X server
+// in its own process). Taking the transfers' CPU from a separate round instead
+// (beyond_by_difference_cpu_ms) subtracts two figures of 40 to 130 ms that each swing by tens
+// of ms from round to round with the emulated bus, so it was mostly that swing. Every real download lasts longer than the delay before the
 // progress window shows, so the default case has the simulated logger take 1 ms a transfer as
 // a logger on USB does (the wait is the bus's, not CPU), and the window shows and pulses
 // (progress_shown counts the rounds where it did). FullDownload/instant_logger answers at once
@@ -27,6 +30,7 @@
 
 #include "BenchSupport.h"
 #include "BenchWindow.h"
+#include "BusTiming.h"
 #include "GuiBench.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
@@ -113,16 +117,18 @@ void BM_FullDownload(benchmark::State& state, int delayMs, int transferUs) {
   f.logger->SetTransferTime(std::chrono::microseconds(transferUs));
   const int shownBefore = f.answers.progressShown;
   const auto transfersBefore = f.logger->TransferCount();
-  std::vector<double> windowCpu, windowWall, downloadCpu, transfersCpu, transfersWall;
+  std::vector<double> windowCpu, windowWall, downloadCpu, transfersCpu, transfersWall, beyondBus, busInTransfers;
   for (auto _ : state) {
     f.frame->Recordings().MarkSaved();  // nothing to ask about before the download
     const int asked = f.answers.questions;
     double c0 = bench::ThreadCpuMs();
+    double bus0 = bench::BusCpuMs();
     auto t0 = bench::Clock::now();
     wxCommandEvent download(wxEVT_BUTTON, ID_DOWNLOAD);
     f.frame->GetEventHandler()->ProcessEvent(download);
     windowWall.push_back(bench::MsSince(t0));
     windowCpu.push_back(bench::ThreadCpuMs() - c0);
+    beyondBus.push_back(windowCpu.back() - (bench::BusCpuMs() - bus0));
     int samples = 0;
     for (const Storage& rec : f.frame->Recordings()) samples += rec.GetSampleCount();
     if (f.frame->Recordings().size() != RECORDINGS || samples != RECORDINGS * SAMPLES_EACH ||
@@ -137,18 +143,23 @@ void BM_FullDownload(benchmark::State& state, int delayMs, int transferUs) {
     if (!r.ok()) state.SkipWithError("LoggerDownload failed");
 
     c0 = bench::ThreadCpuMs();
+    bus0 = bench::BusCpuMs();
     t0 = bench::Clock::now();
     if (!TransfersOnly(link)) state.SkipWithError("a memory read failed");
     transfersWall.push_back(bench::MsSince(t0));
     transfersCpu.push_back(bench::ThreadCpuMs() - c0);
+    busInTransfers.push_back(bench::BusCpuMs() - bus0);
   }
-  const double beyond = bench::Median(windowCpu) - bench::Median(transfersCpu);
+  const double beyond = bench::Median(beyondBus);
   state.counters["window_cpu_ms"] = bench::Median(windowCpu);
   state.counters["window_wall_ms"] = bench::Median(windowWall);
   state.counters["download_cpu_ms"] = bench::Median(downloadCpu);
   state.counters["transfers_cpu_ms"] = bench::Median(transfersCpu);
   state.counters["transfers_wall_ms"] = bench::Median(transfersWall);
   state.counters["beyond_transfers_cpu_ms"] = beyond;
+  state.counters["beyond_by_difference_cpu_ms"] = bench::Median(windowCpu) - bench::Median(transfersCpu);
+  // The same timing over the plain reads: what the timing leaves outside the bus calls.
+  state.counters["plain_beyond_bus_cpu_ms"] = bench::Median(transfersCpu) - bench::Median(busInTransfers);
   state.counters["limit_ms"] = 10;
   state.counters["transfers"] =
       static_cast<double>(f.logger->TransferCount() - transfersBefore) / (3.0 * state.iterations());

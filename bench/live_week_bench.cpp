@@ -21,6 +21,7 @@
 
 #include "BenchSupport.h"
 #include "BenchWindow.h"
+#include "BusTiming.h"
 #include "GuiBench.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
@@ -55,25 +56,27 @@ int Run(int tickMs, int days) {
   const int64_t ticks = totalMs / tickMs;
   // The process's CPU as well: the emulated bus answers on a thread of its own, so a tick that
   // waited for it shows there and not in the main thread's time.
-  std::vector<double> wall, cpu, processCpu;
+  std::vector<double> wall, cpu, processCpu, busCpu;
   std::vector<LiveTickParts> parts;
   std::vector<double> yieldCpu;  // the repaints the ticks queued, handled now and then
   parts.reserve(static_cast<size_t>(ticks));
   processCpu.reserve(static_cast<size_t>(ticks));
   wall.reserve(static_cast<size_t>(ticks));
   cpu.reserve(static_cast<size_t>(ticks));
+  busCpu.reserve(static_cast<size_t>(ticks));
   size_t heapWarm = 0;
   int samplesWarm = 0;
   const auto begin = bench::Clock::now();
   for (int64_t t = 1; t <= ticks; ++t) {
     logger->AdvanceMs(tickMs);
-    const double c0 = bench::ThreadCpuMs(), p0 = ProcessCpuMs();
+    const double c0 = bench::ThreadCpuMs(), p0 = ProcessCpuMs(), b0 = bench::BusCpuMs();
     const auto t0 = bench::Clock::now();
     wxTimerEvent tick(frame->Device().LiveTimer());
     frame->GetEventHandler()->ProcessEvent(tick);
     wall.push_back(bench::MsSince(t0));
     cpu.push_back(bench::ThreadCpuMs() - c0);
     processCpu.push_back(ProcessCpuMs() - p0);
+    busCpu.push_back(bench::BusCpuMs() - b0);
     parts.push_back(frame->Device().TickParts());
     if (t == 100) {
       heapWarm = bench::HeapInUse();
@@ -108,6 +111,14 @@ int Run(int tickMs, int days) {
               *std::max_element(wall.begin(), wall.end()));
   std::printf("tick CPU ms:   median %.3f  p99.9 %.3f  worst %.3f   (limit for the worst tick: 10 ms)\n",
               bench::Median(cpu), Percentile(cpu, 0.999), *std::max_element(cpu.begin(), cpu.end()));
+  // The same without the time inside the bus calls: what the program itself spends (the
+  // emulated bus's replies are unpacked in this thread; a real bus's are the kernel's).
+  std::vector<double> ownCpu(cpu.size());
+  for (size_t k = 0; k < cpu.size(); ++k) ownCpu[k] = cpu[k] - busCpu[k];
+  std::printf("tick CPU ms without the bus calls:  median %.3f  p99.9 %.3f  worst %.3f   (bus calls: median %.3f  "
+              "worst %.3f)\n",
+              bench::Median(ownCpu), Percentile(ownCpu, 0.999), *std::max_element(ownCpu.begin(), ownCpu.end()),
+              bench::Median(busCpu), *std::max_element(busCpu.begin(), busCpu.end()));
   // Where the slowest ticks fell (the tick's number, one a second, counts the samples too).
   std::vector<size_t> order(cpu.size());
   for (size_t k = 0; k < order.size(); ++k) order[k] = k;
@@ -118,9 +129,9 @@ int Run(int tickMs, int days) {
   for (size_t k = 0; k < shown; ++k) {
     const size_t i = order[k];
     const LiveTickParts& p = parts[i];
-    std::printf("  #%-7zu %7.3f: transfer %6.3f  journal %6.3f  decode %6.3f  list %6.3f  curve extend %6.3f  "
-                "rest %6.3f\n",
-                i + 1, cpu[i], p.transfer, p.journal, p.decode, p.list, p.curves,
+    std::printf("  #%-7zu %7.3f: transfer %6.3f (bus calls %6.3f)  journal %6.3f  decode %6.3f  list %6.3f  "
+                "curve extend %6.3f  rest %6.3f\n",
+                i + 1, cpu[i], p.transfer, busCpu[i], p.journal, p.decode, p.list, p.curves,
                 cpu[i] - p.transfer - p.journal - p.decode - p.list - p.curves);
   }
   // The ticks only mark the plot for repainting; the paint comes when the window gets to its

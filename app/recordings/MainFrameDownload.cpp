@@ -32,7 +32,7 @@ class WindowDownloadUi : public DownloadFlowUi {
       if (now - m_start < std::chrono::milliseconds(m_frame.ProgressDelayMs())) return true;
       m_progress = std::make_unique<ProgressWindow>(TrC("progress window", "Laden"),
                                                     Tr("Daten werden vom VRX-Speicher gelesen, einen Moment bitte…"));
-    } else if (now - m_lastPulse < std::chrono::milliseconds(100) && done < total) {
+    } else if (now - m_lastPulse < std::chrono::milliseconds(250) && done < total) {
       return true;  // a person sees no more than a few pulses a second; each costs a round of events
     }
     m_lastPulse = now;

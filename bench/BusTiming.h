@@ -1,8 +1,9 @@
 // What the main thread spends inside bus calls. A benchmark linked with BusTiming.cpp times
-// every usb_control_msg of the program (its own definition comes before the library's), so
-// the program's own CPU can be told from the emulated bus's: the simulated logger answers
-// through a socket and its replies are unpacked in the calling thread, which a logger on a
-// real bus does not cost.
+// every transfer, open, close and bus search of the program (usb_control_msg, usb_open,
+// usb_close, usb_find_busses, usb_find_devices: its own definitions come before the
+// library's), so the program's own CPU can be told from the emulated bus's. The simulated
+// logger answers through a socket, and the emulation's side of each call runs in the calling
+// thread, which a logger on a real bus does not cost.
 #pragma once
 
 namespace bench {

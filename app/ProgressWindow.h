@@ -18,8 +18,8 @@ class ProgressWindow : public wxGenericProgressDialog {
   ~ProgressWindow() override;
 
   // Moves the bar and lets one round of events in (drawing, and the Cancel button's click).
-  // wx's own pulse lets in two and redraws the window at once in between, three times the
-  // cost for a bar that moves the same; a new message still goes through wx's.
+  // wx's own pulse lets in two, with a forced redraw of the window between them, for a bar
+  // that moves the same; a new message still goes through wx's.
   bool Pulse(const wxString& newmsg = wxEmptyString, bool* skip = nullptr) override;
 
   // The work is over: the pointer is the usual one again. The window itself, and the block on

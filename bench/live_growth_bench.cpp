@@ -60,6 +60,7 @@ double Worst(const std::vector<double>& v) { return *std::max_element(v.begin(),
 void BM_LiveWeek(benchmark::State& state) {
   std::vector<double> mineWorst, plainWorst, mineWorstCpu, plainWorstCpu, mineMedian, plainMedian;
   double mineHeap = 0, plainHeap = 0, filteredHeap = 0, plainFilteredHeap = 0;
+  std::vector<double> filterCpu;
   for (auto _ : state) {
     {
       Storage rec("09/03/2016 08:05:30", 100, 1, false);
@@ -78,8 +79,10 @@ void BM_LiveWeek(benchmark::State& state) {
       // The filter on as the window switches it, for the curves it opens with (flow, and
       // pressure on the right): their smoothed copies; volume's waits until it is shown.
       const size_t before = bench::HeapInUse();
+      const double f0 = bench::ThreadCpuMs();
       rec.ApplyFilter(true, 2);
       rec.MakeShown(true, true, false);
+      filterCpu.push_back(bench::ThreadCpuMs() - f0);
       filteredHeap = mineHeap + static_cast<double>(bench::HeapInUse() - before) / rec.GetSampleCount();
     }
     {
@@ -107,6 +110,9 @@ void BM_LiveWeek(benchmark::State& state) {
   state.counters["plain_heap_B_per_sample"] = plainHeap;
   state.counters["filtered_heap_B_per_sample"] = filteredHeap;
   state.counters["plain_filtered_heap_B_per_sample"] = plainFilteredHeap;
+  // Smoothing the two curves on show, on the grown recording (the button's work besides the
+  // plot's reload): the filter's own figure for a recording that grew live.
+  state.counters["filter_on_cpu_ms"] = bench::Median(filterCpu);
 }
 
 }  // namespace

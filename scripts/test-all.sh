@@ -6,9 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 
-# A test cut off by its time limit runs once more: a window test has hung once in many runs
-# on a shared machine (somewhere inside the toolkit, not found yet); the harness writes the
-# stacks of such a test to its output, which ctest shows, so the hang stays on record.
+# A test cut off by its time limit runs once more: a window test hung once in many runs on a
+# shared machine (a fork between threads, found and removed since); the harness writes the
+# stacks of such a test to its output, and they are printed below, so a hang stays on record.
 hangs() {  # the stacks the harness wrote in a run, if any, shown even when the rerun passed
   sed -n '/^\*\*\* .* has run for /,/^\*\*\* end of the stacks/p' "$1/Testing/Temporary/LastTest.log" 2>/dev/null || true
 }

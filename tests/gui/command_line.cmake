@@ -8,7 +8,8 @@ if(TARGET vrx)
     COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:gui_command_line_tests>)
   set_tests_properties(gui_command_line_tests PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
   set_property(TEST gui_command_line_tests APPEND PROPERTY ENVIRONMENT_MODIFICATION
-    LANGUAGE=unset: LC_ALL=unset: LC_MESSAGES=unset: LANG=set:C)
+    LANGUAGE=unset: LC_ALL=unset: LC_MESSAGES=unset: LANG=set:C GSETTINGS_BACKEND=set:memory
+    DBUS_SESSION_BUS_ADDRESS=set:unix:path=/nonexistent/no-session-bus)
   if(VRX_SANITIZE)
     set_property(TEST gui_command_line_tests APPEND PROPERTY ENVIRONMENT
       "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0"

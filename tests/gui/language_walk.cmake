@@ -11,7 +11,7 @@ add_test(NAME gui_language_walk_en_tests
   COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" env
           LD_PRELOAD=$<TARGET_FILE:vrx_sim_denyopen>:libumockdev-preload.so.0
           ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1 $<TARGET_FILE:gui_language_walk_de_tests>)
-set_tests_properties(gui_language_walk_en_tests PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE
+set_tests_properties(gui_language_walk_en_tests PROPERTIES TIMEOUT 480 RUN_SERIAL TRUE
   ENVIRONMENT_MODIFICATION "LANGUAGE=unset:;LC_ALL=unset:;LC_MESSAGES=unset:;LANG=set:en_US.UTF-8")
 if(VRX_SANITIZE)
   set_property(TEST gui_language_walk_en_tests APPEND PROPERTY ENVIRONMENT

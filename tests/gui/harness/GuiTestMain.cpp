@@ -183,6 +183,16 @@ int main(int argc, char** argv) {
   // never into the user's own, where the next real start would offer them back.
   std::string state = (std::filesystem::temp_directory_path() / "vrx-test-state-XXXXXX").string();
   if (mkdtemp(state.data())) setenv("XDG_STATE_HOME", state.c_str(), 1);
+  // No session bus: one that cannot be reached, so nothing goes looking for one. With none
+  // named, GLib and libdbus start one (dbus-launch) by fork and exec, from the file dialog's
+  // places list, the accessibility bridge and the desktop settings' writer; the child calls
+  // open() between the two, which the emulated bus intercepts, and it can wait forever for a
+  // lock that another thread held at the fork: a window test hung that way in the GTK file
+  // dialog. GTK's settings stay in memory and no accessibility bridge starts (the tests read
+  // the accessible objects in process).
+  setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + state + "/no-session-bus").c_str(), 1);
+  setenv("GSETTINGS_BACKEND", "memory", 1);
+  setenv("NO_AT_BRIDGE", "1", 1);
   guitest::SelectTests();
   wxApp::SetInstance(new wxApp);
   if (!wxEntryStart(argc, argv)) {

@@ -6,11 +6,12 @@
 //   download   - LoggerDownload alone: the same transfers and the decoding, no window;
 //   transfers  - the plain way: the same three memory reads and nothing else.
 // The program's own CPU beyond the transfers is the main thread's CPU time of the window's
-// download less what that thread spent inside the bus calls of the same download (every
-// usb_control_msg is timed here; the simulated logger answers on its own thread, the X server
-// in its own process). Taking the transfers' CPU from a separate round instead
-// (beyond_by_difference_cpu_ms) subtracts two figures of 40 to 130 ms that each swing by tens
-// of ms from round to round with the emulated bus, so it was mostly that swing. Every real download lasts longer than the delay before the
+// download less what that thread spent inside the bus calls of the same download (transfers,
+// opens, closes and bus searches, timed by BusTiming.cpp; the simulated logger answers on its
+// own thread, the X server in its own process). Taking the transfers' CPU from a separate
+// round instead (beyond_by_difference_cpu_ms) subtracts two figures of 40 to 130 ms that each
+// swing by tens of ms from round to round with the emulated bus, so it was mostly that swing.
+// Every real download lasts longer than the delay before the
 // progress window shows, so the default case has the simulated logger take 1 ms a transfer as
 // a logger on USB does (the wait is the bus's, not CPU), and the window shows and pulses
 // (progress_shown counts the rounds where it did). FullDownload/instant_logger answers at once

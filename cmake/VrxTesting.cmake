@@ -36,10 +36,6 @@ function(vrx_add_test)
     # Texts compared in the tests are the German ones; the C locale, as on a bare CI machine.
     set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT_MODIFICATION
       LANGUAGE=unset: LC_ALL=unset: LC_MESSAGES=unset: LANG=set:C)
-    # No session bus to look for, GTK's settings in memory: the harness sets the same for its
-    # own process (see there why); this reaches the programs a test starts.
-    set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT_MODIFICATION
-      DBUS_SESSION_BUS_ADDRESS=set:unix:path=/nonexistent/no-session-bus GSETTINGS_BACKEND=set:memory)
   endif()
   foreach(assignment IN LISTS T_ENV)
     string(REGEX REPLACE "^([^=]+)=(.*)$" "\\1=set:\\2" modification "${assignment}")

@@ -177,7 +177,6 @@ RealModalDialogs::~RealModalDialogs() { SafetyNet().Register(); }
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  guitest::WatchForHangs();
   if (argc > 0) guitest::g_program = std::filesystem::path(argv[0]).filename().string();
   // Live journals of the windows under test go into a folder of this run, gone at its end:
   // never into the user's own, where the next real start would offer them back.
@@ -189,10 +188,11 @@ int main(int argc, char** argv) {
   // open() between the two, which the emulated bus intercepts, and it can wait forever for a
   // lock that another thread held at the fork: a window test hung that way in the GTK file
   // dialog. GTK's settings stay in memory and no accessibility bridge starts (the tests read
-  // the accessible objects in process).
+  // the accessible objects in process). Programs a test starts inherit all three.
   setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + state + "/no-session-bus").c_str(), 1);
   setenv("GSETTINGS_BACKEND", "memory", 1);
   setenv("NO_AT_BRIDGE", "1", 1);
+  guitest::WatchForHangs();  // its thread starts once the environment is settled
   guitest::SelectTests();
   wxApp::SetInstance(new wxApp);
   if (!wxEntryStart(argc, argv)) {

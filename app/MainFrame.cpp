@@ -96,6 +96,19 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
   RemoveInterruptedSavesInTheBackground();
   // Opened once the window is up, so the modeless dialog comes up in front of it.
   if (g_showTips) CallAfter([this] { (new TipsDialog(this, g_showTips))->Show(); });
+  // The progress window is built while nobody waits: once the window is up and drawn.
+  Bind(wxEVT_IDLE, &MainFrame::OnFirstIdle, this);
+}
+
+void MainFrame::OnFirstIdle(wxIdleEvent& event) {
+  event.Skip();
+  Unbind(wxEVT_IDLE, &MainFrame::OnFirstIdle, this);
+  Progress();
+}
+
+ProgressWindow& MainFrame::Progress() {
+  if (!m_progress || m_progress->IsBeingDeleted()) m_progress = new ProgressWindow(this);
+  return *m_progress;
 }
 
 MainFrame::~MainFrame() {

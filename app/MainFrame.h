@@ -6,6 +6,7 @@
 #include <future>
 #include <memory>
 
+#include "app/ProgressWindow.h"
 #include "app/analysis/PlotPanel.h"
 #include "app/live/DevicePanel.h"
 #include "app/recordings/RecordingListView.h"
@@ -14,6 +15,7 @@
 class LoggerSession;
 class WaterViews;
 class wxDataViewEvent;
+class wxIdleEvent;
 class wxFileHistory;
 class wxPanel;
 class wxPrintPreview;
@@ -77,6 +79,9 @@ class MainFrame : public wxFrame {
   // see the window at once).
   int ProgressDelayMs() const { return m_progressDelayMs; }
   void SetProgressDelayMs(int ms) { m_progressDelayMs = ms; }
+  // The window's progress window, hidden until work shows it; built when the window is first
+  // idle, or here if it is not yet.
+  ProgressWindow& Progress();
   // How the manual is opened (a URL); tests put their own here.
   void SetUrlOpener(std::function<bool(const wxString& url)> open) { m_openUrl = std::move(open); }
   // The count of what interrupted saves left behind and the start removed (see
@@ -89,6 +94,7 @@ class MainFrame : public wxFrame {
   void Initialise();
   void ShowSplash();
   void MakeAccessible();
+  void OnFirstIdle(wxIdleEvent& event);
 
   // The title, the window's own commands and the water analysis follow the set.
   void OnRecordingsChanged(unsigned changes);
@@ -181,6 +187,7 @@ class MainFrame : public wxFrame {
   wxString m_settingsDirectory;
   wxString m_baseTitle;  // the title while no work file is open
   int m_progressDelayMs = 500;
+  wxWeakRef<ProgressWindow> m_progress;
   std::function<bool(const wxString& url)> m_openUrl;
   std::unique_ptr<wxFileHistory> m_recentFiles;
   std::future<int> m_interruptedSavesRemoved;  // waited for when the window goes

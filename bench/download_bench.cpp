@@ -14,18 +14,23 @@
 // Every real download lasts longer than the delay before the
 // progress window shows, so the default case has the simulated logger take 1 ms a transfer as
 // a logger on USB does (the wait is the bus's, not CPU), and the window shows and pulses
-// (progress_shown counts the rounds where it did). FullDownload/instant_logger answers at once
+// (progress_shown counts the rounds where it did); FullDownload/no_window is the same logger
+// with no progress window, for what the window adds. Each download is timed until the main
+// window has drawn what it left (the new list and plot, what the progress window uncovered).
+// FullDownload/instant_logger answers at once
 // and ends within the delay; FullDownload/progress_at_once shows the window from the first
 // chunk on. Needs a display and the emulated USB bus:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env LD_PRELOAD=libumockdev-preload.so.0 build/bench/download_bench
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/modalhook.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -58,7 +63,7 @@ class AnswerNo : public wxModalDialogHook {
   int Enter(wxDialog*) override {
     ++questions;
     for (wxWindow* w : wxTopLevelWindows)
-      if (dynamic_cast<wxGenericProgressDialog*>(w) && w->IsShown()) ++progressShown;
+      if (dynamic_cast<ProgressWindow*>(w) && w->IsShown()) ++progressShown;
     return wxID_NO;
   }
   void Exit(wxDialog*) override {}
@@ -76,6 +81,21 @@ Fixture& Get() {
   return f;
 }
 
+// What the download left for the event loop (the list and the plot showing the new set, what
+// the progress window uncovered) is drawn within its timing: GTK draws at its next frame, so
+// events are dispatched for a while after the handler returns. Waiting costs no CPU.
+void DrawWhatIsLeft() {
+  const auto until = bench::Clock::now() + std::chrono::milliseconds(60);
+  wxEventLoopGuarantor loop;  // the benchmark runs no main loop
+  wxEventLoopBase* const active = wxEventLoopBase::GetActive();
+  while (bench::Clock::now() < until) {
+    if (active->Pending())
+      active->Dispatch();
+    else
+      wxMilliSleep(1);
+  }
+}
+
 void Setup() {
   Fixture& f = Get();
   f.bus = std::make_unique<sim::SimBus>();
@@ -90,6 +110,9 @@ void Setup() {
   if (!f.logger->LoadRecordings(recordings)) std::abort();
   f.bus->Plug(f.logger);
   f.frame = bench::OpenMainFrame();
+  // The window as a user finds it: drawn, and idle once (it builds its progress window then).
+  DrawWhatIsLeft();
+  wxTheApp->ProcessIdle();
   f.answers.Register();
 }
 
@@ -127,6 +150,7 @@ void BM_FullDownload(benchmark::State& state, int delayMs, int transferUs) {
     auto t0 = bench::Clock::now();
     wxCommandEvent download(wxEVT_BUTTON, ID_DOWNLOAD);
     f.frame->GetEventHandler()->ProcessEvent(download);
+    DrawWhatIsLeft();
     windowWall.push_back(bench::MsSince(t0));
     windowCpu.push_back(bench::ThreadCpuMs() - c0);
     beyondBus.push_back(windowCpu.back() - (bench::BusCpuMs() - bus0));
@@ -152,6 +176,10 @@ void BM_FullDownload(benchmark::State& state, int delayMs, int transferUs) {
     busInTransfers.push_back(bench::BusCpuMs() - bus0);
   }
   const double beyond = bench::Median(beyondBus);
+  if (std::getenv("VRX_BENCH_EACH")) {
+    for (double b : beyondBus) std::fprintf(stderr, "%.1f ", b);
+    std::fprintf(stderr, "\n");
+  }
   state.counters["window_cpu_ms"] = bench::Median(windowCpu);
   state.counters["window_wall_ms"] = bench::Median(windowWall);
   state.counters["download_cpu_ms"] = bench::Median(downloadCpu);
@@ -168,34 +196,36 @@ void BM_FullDownload(benchmark::State& state, int delayMs, int transferUs) {
   f.logger->SetTransferTime(std::chrono::microseconds(0));
 }
 
-// Parts of the window's share, on their own: the progress window opened and closed, the same
-// pulsed three times in between (its first pulse shows and draws it), and the recording set
-// replaced by the 40 downloaded recordings (list, plot and title follow).
+// Parts of the window's share, on their own: the progress window shown and hidden, the same
+// pulsed three times in between (its first pulse draws it), building a progress window (the
+// main window builds its own when it is first idle), and the recording set replaced by the 40
+// downloaded recordings (list, plot and title follow).
 void BM_Parts(benchmark::State& state) {
   Fixture& f = Get();
   VellUSB link;
   const std::vector<Storage> records = LoggerDownload(link).Run().recordings;
-  std::vector<double> progressCpu, replaceCpu, openCpu;
+  const wxString title = "Laden", message = wxString::FromUTF8("Daten werden vom VRX-Speicher gelesen, einen Moment bitte…");
+  std::vector<double> progressCpu, replaceCpu, openCpu, buildCpu;
   for (auto _ : state) {
     double c0 = bench::ThreadCpuMs();
     {
-      ProgressWindow progress("Laden",
-                              wxString::FromUTF8("Daten werden vom VRX-Speicher gelesen, einen Moment bitte…"));
+      ProgressShown progress(f.frame->Progress(), title, message);
       for (int i = 0; i < 3; ++i) progress.Pulse();
     }
     progressCpu.push_back(bench::ThreadCpuMs() - c0);
     c0 = bench::ThreadCpuMs();
-    {
-      ProgressWindow progress("Laden",
-                              wxString::FromUTF8("Daten werden vom VRX-Speicher gelesen, einen Moment bitte…"));
-    }
+    { ProgressShown progress(f.frame->Progress(), title, message); }
     openCpu.push_back(bench::ThreadCpuMs() - c0);
+    c0 = bench::ThreadCpuMs();
+    (new ProgressWindow(f.frame))->Destroy();
+    buildCpu.push_back(bench::ThreadCpuMs() - c0);
     f.frame->Recordings().MarkSaved();
     c0 = bench::ThreadCpuMs();
     f.frame->Recordings().Replace(records, std::string(), false);
     replaceCpu.push_back(bench::ThreadCpuMs() - c0);
   }
-  state.counters["progress_open_close_cpu_ms"] = bench::Median(openCpu);
+  state.counters["progress_build_cpu_ms"] = bench::Median(buildCpu);
+  state.counters["progress_show_hide_cpu_ms"] = bench::Median(openCpu);
   state.counters["progress_shown_cpu_ms"] = bench::Median(progressCpu);
   state.counters["replace_set_cpu_ms"] = bench::Median(replaceCpu);
 }
@@ -207,6 +237,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Setup();
   benchmark::RegisterBenchmark("FullDownload", BM_FullDownload, -1, 1000)->Unit(benchmark::kMillisecond)->Iterations(9);
+  // The same logger with no progress window at all: what the window itself adds.
+  benchmark::RegisterBenchmark("FullDownload/no_window", BM_FullDownload, 24 * 60 * 60 * 1000, 1000)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(9);
   benchmark::RegisterBenchmark("FullDownload/instant_logger", BM_FullDownload, -1, 0)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(15);

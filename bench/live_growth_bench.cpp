@@ -1,7 +1,9 @@
 // The recording side of live reading over a week at 0.1 s: 604,800 ticks of 10 samples, each
 // sample through Storage::AddSample as the live tick adds it, with no room reserved up front.
 // Reports the worst tick (not only the median) and the heap each held sample costs, measured
-// with the allocator's counters, beside the plain way: four vectors growing by doubling.
+// with the allocator's counters, beside the plain way: four vectors growing by doubling; and
+// with the filter on, for that recording and for a week sized once as a download or an opened
+// file is (sized_filtered_heap_B_per_sample).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -59,7 +61,7 @@ double Worst(const std::vector<double>& v) { return *std::max_element(v.begin(),
 // median of the worst tick of each week.
 void BM_LiveWeek(benchmark::State& state) {
   std::vector<double> mineWorst, plainWorst, mineWorstCpu, plainWorstCpu, mineMedian, plainMedian;
-  double mineHeap = 0, plainHeap = 0, filteredHeap = 0, plainFilteredHeap = 0;
+  double mineHeap = 0, plainHeap = 0, filteredHeap = 0, plainFilteredHeap = 0, sizedFilteredHeap = 0;
   std::vector<double> filterCpu;
   for (auto _ : state) {
     {
@@ -86,6 +88,18 @@ void BM_LiveWeek(benchmark::State& state) {
       filteredHeap = mineHeap + static_cast<double>(bench::HeapInUse() - before) / rec.GetSampleCount();
     }
     {
+      // A downloaded or opened week: its series sized once, then the same filter.
+      const size_t before = bench::HeapInUse();
+      Storage rec("09/03/2016 08:05:30", 100, 1, false);
+      rec.SetPressureScaling(104, 2, 15, 'p');
+      const int n = TICKS * PER_TICK;
+      rec.ReserveSamples(static_cast<size_t>(n));
+      for (int i = 0; i < n; ++i) rec.AddSample(i % 16384, 300 + i % 97);
+      rec.ApplyFilter(true, 2);
+      rec.MakeShown(true, true, false);
+      sizedFilteredHeap = static_cast<double>(bench::HeapInUse() - before) / n;
+    }
+    {
       PlainRecording rec;
       const Run r = Week([&](int n, int f, int p) { rec.AddSample(n + 1, f, p); });
       plainWorst.push_back(Worst(r.tickMs));
@@ -110,6 +124,7 @@ void BM_LiveWeek(benchmark::State& state) {
   state.counters["plain_heap_B_per_sample"] = plainHeap;
   state.counters["filtered_heap_B_per_sample"] = filteredHeap;
   state.counters["plain_filtered_heap_B_per_sample"] = plainFilteredHeap;
+  state.counters["sized_filtered_heap_B_per_sample"] = sizedFilteredHeap;
   // Smoothing the two curves on show, on the grown recording (the button's work besides the
   // plot's reload): the filter's own figure for a recording that grew live.
   state.counters["filter_on_cpu_ms"] = bench::Median(filterCpu);

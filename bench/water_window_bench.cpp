@@ -12,6 +12,7 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/water_window_bench [--rounds=N]
 #include <wx/app.h>
 #include <wx/dcmemory.h>
+#include <wx/evtloop.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -43,6 +44,7 @@ std::string LoadAverage() {
 }
 
 void Pump() {
+  wxEventLoopGuarantor loop;  // with no loop active, Pending() says no and nothing is dispatched
   for (int i = 0; i < 5; ++i) {
     while (wxTheApp->Pending()) wxTheApp->Dispatch();
     wxTheApp->ProcessIdle();

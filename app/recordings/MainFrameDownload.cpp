@@ -30,8 +30,8 @@ class WindowDownloadUi : public DownloadFlowUi {
     const auto now = std::chrono::steady_clock::now();
     if (!m_progress) {
       if (now - m_start < std::chrono::milliseconds(m_frame.ProgressDelayMs())) return true;
-      m_progress = std::make_unique<ProgressWindow>(TrC("progress window", "Laden"),
-                                                    Tr("Daten werden vom VRX-Speicher gelesen, einen Moment bitte…"));
+      m_progress = std::make_unique<ProgressShown>(m_frame.Progress(), TrC("progress window", "Laden"),
+                                                   Tr("Daten werden vom VRX-Speicher gelesen, einen Moment bitte…"));
     } else if (now - m_lastPulse < std::chrono::milliseconds(250) && done < total) {
       return true;  // a person sees no more than a few pulses a second; each costs a round of events
     }
@@ -72,7 +72,7 @@ class WindowDownloadUi : public DownloadFlowUi {
 
  private:
   MainFrame& m_frame;
-  std::unique_ptr<ProgressWindow> m_progress;
+  std::unique_ptr<ProgressShown> m_progress;
   std::chrono::steady_clock::time_point m_start, m_lastPulse;
 };
 

@@ -3,7 +3,6 @@
 #include <wx/dcclient.h>
 #include <wx/eventfilter.h>
 #include <wx/evtloop.h>
-#include <wx/progdlg.h>
 #include <wx/uiaction.h>
 
 #include <functional>
@@ -63,7 +62,7 @@ class SaveQuestion : public wxExpectModalBase<wxMessageDialog, SaveQuestion> {
     m_seen->message = dlg->GetMessage();
     m_seen->caption = dlg->GetTitle();
     for (wxWindow* w : wxTopLevelWindows)
-      if (dynamic_cast<wxGenericProgressDialog*>(w) && w->IsShown()) m_seen->progressTitle = w->GetLabel();
+      if (dynamic_cast<ProgressWindow*>(w) && w->IsShown()) m_seen->progressTitle = w->GetLabel();
     return m_id;
   }
 
@@ -180,9 +179,15 @@ TEST_F(DownloadTest, ProgressWindowKeepsInputFromTheMainWindow) {
   sim.MouseMove(button);
   ASSERT_TRUE(guitest::PumpUntil([&] { return wxGetMousePosition() == button; }));
 
+  // Shown, and the display says so: a click sent earlier lands on what lies beneath.
+  const auto OnScreen = [](wxWindow* w) {
+    GdkWindow* native = gtk_widget_get_window(w->GetHandle());
+    return w->IsShown() && native && !(gdk_window_get_state(native) & GDK_WINDOW_STATE_WITHDRAWN);
+  };
   // Counts and swallows the Open commands (the button and Ctrl+O), so none opens a dialog.
   struct Watch : wxEventFilter {
     std::function<void(ProgressWindow*)> onShown;
+    std::function<bool(wxWindow*)> onScreen;
     bool shown = false;
     int opens = 0;
     int FilterEvent(wxEvent& e) override {
@@ -193,7 +198,7 @@ TEST_F(DownloadTest, ProgressWindowKeepsInputFromTheMainWindow) {
       }
       if (!shown)
         for (wxWindow* w : wxTopLevelWindows)
-          if (auto* p = dynamic_cast<ProgressWindow*>(w); p && p->IsShown()) {
+          if (auto* p = dynamic_cast<ProgressWindow*>(w); p && onScreen(p)) {
             shown = true;
             onShown(p);
             break;
@@ -201,6 +206,7 @@ TEST_F(DownloadTest, ProgressWindowKeepsInputFromTheMainWindow) {
       return Event_Skip;
     }
   } watch;
+  watch.onScreen = OnScreen;
   bool busyWhileShown = false, mainEnabledWhileShown = false;
   watch.onShown = [&](ProgressWindow* progress) {
     busyWhileShown = wxIsBusy();

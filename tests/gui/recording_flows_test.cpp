@@ -5,7 +5,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/eventfilter.h>
-#include <wx/progdlg.h>
+#include "app/ProgressWindow.h"
 
 #include <functional>
 
@@ -94,7 +94,7 @@ class RecordingFlowsTest : public MainFrameTest {
     int FilterEvent(wxEvent&) override {
       if (!done)
         for (wxWindow* w : wxTopLevelWindows)
-          if (auto* p = dynamic_cast<wxGenericProgressDialog*>(w)) {
+          if (auto* p = dynamic_cast<ProgressWindow*>(w); p && p->IsShown()) {
             done = true;
             wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
             cancel.SetEventObject(p);

@@ -26,6 +26,7 @@ void SteadyGrowth::Reset() {
   m_moved = 0;
   m_releasing = false;
   m_released = 0;
+  m_sized = false;
 }
 
 void SteadyGrowth::ReleaseSlice() {
@@ -47,7 +48,18 @@ void SteadyGrowth::AppendSlow(std::vector<float>& v, float x) {
     ReleaseSlice();
   } else if (m_next.capacity() == 0) {
     const size_t room = v.capacity();
-    if (room >= STEADY_FROM && v.size() >= room - room / 32) m_next.reserve(room + room / 8);
+    m_sized = false;
+    if (room >= STEADY_FROM && v.size() == room) {
+      // Full already (sized for a count that was then exceeded, or copied): no room to fill a
+      // larger buffer a slice at a time, so it moves at once, to an eighth more rather than
+      // the vector's double.
+      std::vector<float> larger;
+      larger.reserve(room + room / 8);
+      larger.assign(v.begin(), v.end());
+      v.swap(larger);
+    } else if (room >= STEADY_FROM && v.size() >= room - room / 32) {
+      m_next.reserve(room + room / 8);
+    }
   }
   v.push_back(x);
   if (m_releasing || m_next.capacity() == 0) return;

@@ -23,7 +23,7 @@ class SteadyGrowth {
   // Appends x to v; v must change by nothing but these calls, or Reset() first.
   void Append(std::vector<float>& v, float x) {
     // Most appends: room to spare and nothing under way.
-    if (m_next.capacity() == 0 && v.size() + v.capacity() / 32 < v.capacity()) {
+    if (m_next.capacity() == 0 && (v.size() + v.capacity() / 32 < v.capacity() || (m_sized && v.size() < v.capacity()))) {
       v.push_back(x);
       return;
     }
@@ -31,6 +31,12 @@ class SteadyGrowth {
   }
   // v was changed otherwise (filtered, replaced, reserved): forget the half-filled buffer.
   void Reset();
+  // v was just given room for all the values it is going to get (a reader that knows the
+  // count): no larger buffer is started while that room lasts.
+  void Sized() {
+    Reset();
+    m_sized = true;
+  }
 
   // Series below this many values grow as vectors do.
   static constexpr size_t STEADY_FROM = size_t{1} << 16;
@@ -43,4 +49,5 @@ class SteadyGrowth {
   size_t m_moved = 0;         // values already copied into m_next
   bool m_releasing = false;   // m_next is the old buffer
   size_t m_released = 0;      // bytes of it handed back, from its end
+  bool m_sized = false;       // see Sized(); ends once the room is full
 };

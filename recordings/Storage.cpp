@@ -104,6 +104,7 @@ void Storage::ReserveSamples(size_t n) {
   m_flow.reserve(n);
   m_pressure.reserve(n);
   m_volume.reserve(n);
+  for (size_t s : {TIME, FLOW, PRESSURE, VOLUME}) m_growth[s].Sized();
 }
 
 Storage::Sample Storage::GetSample(int i) const {

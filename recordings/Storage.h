@@ -104,7 +104,8 @@ class Storage {
   // only samples added since the last call are looked at.
   const plotcore::ArraySummary& Summary(SeriesBounds::Series series) const;
 
-  // Lets a reader that knows the sample count size the series once.
+  // Lets a reader that knows the sample count size the series once; they hold exactly that
+  // room when filled (samples past the count are still taken).
   void ReserveSamples(size_t n);
   // Replaces every sample at once, as AppendSample of each would (the time base and running
   // volume stay put), for a reader that collected them itself. The series must be of equal

@@ -364,6 +364,35 @@ TEST(Storage, LongRecordingGrowsInStepsAndKeepsEverySample) {
   EXPECT_EQ(s.GetFlow(), flow);
 }
 
+// A recording sized for its count (a download, an opened file) holds exactly that room once
+// filled: no larger buffer was started on the way. Samples past the count (live reading goes
+// on into the last recording) still keep every value, the series now an eighth larger at a
+// time, not double; so does a full copy that grows.
+TEST(Storage, SizedRecordingHoldsExactlyItsRoomAndStillGrowsPastIt) {
+  const size_t n = 3 * SteadyGrowth::STEADY_FROM;
+  Storage s("", 100, 1, false);
+  s.ReserveSamples(n);
+  std::vector<float> flow;
+  for (size_t i = 0; i < n; ++i) {
+    s.AppendSample(static_cast<float>(i), static_cast<float>(i % 977), 0, 0);
+    flow.push_back(static_cast<float>(i % 977));
+  }
+  for (const std::vector<float>* v : {&s.GetTime(), &s.GetFlow(), &s.GetPressure(), &s.GetVolume()})
+    EXPECT_EQ(v->capacity(), n);
+
+  Storage copy = s;
+  for (Storage* r : {&s, &copy}) {
+    r->AppendSample(static_cast<float>(n), -1, 0, 0);
+    EXPECT_EQ(r->GetFlow().capacity(), n + n / 8);
+    for (size_t i = n + 1; i < 2 * n; ++i) r->AppendSample(static_cast<float>(i), -2, 0, 0);
+    ASSERT_EQ(r->GetSampleCount(), static_cast<int>(2 * n));
+    EXPECT_TRUE(std::equal(flow.begin(), flow.end(), r->GetFlow().begin()));
+    EXPECT_EQ(r->GetFlow()[n], -1.0f);
+    EXPECT_EQ(r->GetFlow().back(), -2.0f);
+    for (size_t i = 0; i < 2 * n; ++i) ASSERT_EQ(r->GetTime()[i], static_cast<float>(i)) << i;
+  }
+}
+
 // ---- summaries kept for drawing -----------------------------------------------------------
 
 namespace {

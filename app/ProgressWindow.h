@@ -33,14 +33,12 @@ class ProgressWindow : public wxDialog {
   // Moves the bar and lets one round of events in (drawing, and the Cancel button's click).
   // False once Cancel was pressed (or the window's close box, or Escape).
   bool Pulse();
-  bool WasCancelled() const { return m_cancelled; }
   // The work is over: the pointer is the usual one again. The window itself, and the block on
   // the others, stay until End() (questions about the result may follow).
   void WorkEnded() { m_busy.reset(); }
   // Hides the window and lets the others take input again. Input that came while it was open
   // is spent first, under the block, rather than on the main window later.
   void End();
-  bool IsRunning() const { return m_running; }
 
   // A hidden progress window keeps nobody from quitting.
   bool ShouldPreventAppExit() const override { return false; }

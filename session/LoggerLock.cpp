@@ -46,6 +46,9 @@ LockHolder ReadHolder(int fd) {
 }  // namespace
 
 std::string LoggerLock::Directory() {
+  // Chosen by whoever runs the programs (a test's emulated bus): taken as it is, so a folder
+  // that cannot be used fails every program alike rather than splitting them between two.
+  if (const char* chosen = std::getenv("VRX_LOCK_DIR"); chosen && *chosen) return chosen;
   if (UsableFolder("/run/lock")) return "/run/lock";
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && UsableFolder(runtime)) return runtime;
   const char* tmp = std::getenv("TMPDIR");

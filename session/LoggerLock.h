@@ -34,9 +34,9 @@ class LoggerLock {
   void MarkLive(bool live);
   void Release();
 
-  // The folder the lock files live in: /run/lock where it can be written (shared by every
-  // user and by cron, so all of them exclude each other), else the user's runtime folder,
-  // else the temporary folder.
+  // The folder the lock files live in: VRX_LOCK_DIR when set, else /run/lock where it can be
+  // written (shared by every user and by cron, so all of them exclude each other), else the
+  // user's runtime folder, else the temporary folder.
   static std::string Directory();
   static std::string PathFor(const std::string& key);
 

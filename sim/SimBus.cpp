@@ -2,6 +2,7 @@
 
 #include <glib.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <linux/usbdevice_fs.h>
 #include <umockdev.h>
 
@@ -65,11 +66,19 @@ gboolean OnIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer user)
 
 SimBus::SimBus() : m_testbed(umockdev_testbed_new()) {
   if (!m_testbed) throw std::runtime_error("cannot create the USB testbed");
+  // The loggers' lock files go with the testbed. In the shared folder, a file left behind by
+  // an earlier testbed (a program killed in live mode leaves its note on purpose) would be
+  // taken for this bus's logger as soon as its node got the same inode.
+  m_lockDir = RootDir() + "/run-lock";
+  if (mkdir(m_lockDir.c_str(), 0700) != 0) throw std::runtime_error("cannot make the testbed's lock folder");
+  setenv("VRX_LOCK_DIR", m_lockDir.c_str(), 1);
 }
 
 SimBus::~SimBus() {
   for (auto& [slot, s] : m_slots)
     if (s.plugged) Detach(slot);
+  // A newer bus may have taken the variable over already.
+  if (const char* dir = std::getenv("VRX_LOCK_DIR"); dir && m_lockDir == dir) unsetenv("VRX_LOCK_DIR");
   g_object_unref(m_testbed);
 }
 
@@ -165,7 +174,7 @@ std::string SimBus::RootDir() const {
 }
 
 std::vector<std::string> SimBus::ChildEnvironment() const {
-  return {"LD_PRELOAD=libumockdev-preload.so.0", "UMOCKDEV_DIR=" + RootDir()};
+  return {"LD_PRELOAD=libumockdev-preload.so.0", "UMOCKDEV_DIR=" + RootDir(), "VRX_LOCK_DIR=" + m_lockDir};
 }
 
 }  // namespace sim

@@ -38,7 +38,8 @@ class SimBus {
   std::shared_ptr<SimLogger> Logger(int slot) const;
 
   std::string RootDir() const;
-  // LD_PRELOAD and UMOCKDEV_DIR for a child process that should see this bus.
+  // LD_PRELOAD, UMOCKDEV_DIR and VRX_LOCK_DIR for a child process that should see this bus
+  // (the bus sets them in this process too, the last two while it lasts).
   std::vector<std::string> ChildEnvironment() const;
 
   struct Node;  // one attached device node (public for the C callback)
@@ -48,6 +49,7 @@ class SimBus {
   void Detach(int slot);
 
   UMockdevTestbed* m_testbed;
+  std::string m_lockDir;  // the loggers' lock files, inside the testbed
   int m_nextDevnum = 2;
   struct Slot {
     std::shared_ptr<SimLogger> logger;

@@ -3,7 +3,8 @@
 // The logger is the demo logger (recordings in memory, a live tap signal on a real-time
 // clock), answering each transfer in 20 ms, as a slow logger does, so a download takes as long
 // as a real one (--transfer-ms 0: at once). The program itself is unmodified; it finds the
-// logger through libusb.
+// logger through libusb. Its lock files go with the emulated bus, unless VRX_LOCK_DIR names
+// a folder for them (a test that looks at them after the program and the bus are gone).
 #include "sim/DemoLogger.h"
 #include "sim/SimBus.h"
 
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s [--transfer-ms N] PROGRAM [ARGS...]\n", argv[0]);
     return 2;
   }
+  const char* chosenLockDir = std::getenv("VRX_LOCK_DIR");
+  const std::string lockDir = chosenLockDir ? chosenLockDir : "";
   try {
     sim::SimBus bus;
     auto logger = sim::MakeDemoLogger();
@@ -46,6 +49,7 @@ int main(int argc, char** argv) {
       const auto eq = kv.find('=');
       env = g_environ_setenv(env, kv.substr(0, eq).c_str(), kv.substr(eq + 1).c_str(), TRUE);
     }
+    if (!lockDir.empty()) env = g_environ_setenv(env, "VRX_LOCK_DIR", lockDir.c_str(), TRUE);
     std::vector<gchar*> args(argv + first, argv + argc);
     args.push_back(nullptr);
     GError* err = nullptr;

@@ -112,8 +112,11 @@ class VrxSession(unittest.TestCase):
         # Xvfb may still be coming up (or the last one going down) when the test starts.
         wait_for("the X display", lambda: subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True)
                  .returncode == 0)
+        # The logger's lock files in the test's directory, where they outlast the program.
+        self.lock_dir = os.path.join(self.dir, "lock")
+        os.mkdir(self.lock_dir)
         env = dict(os.environ, HOME=self.dir, XDG_CONFIG_HOME=self.dir, XDG_STATE_HOME=os.path.join(self.dir, "state"),
-                   LC_ALL="C.UTF-8")
+                   LC_ALL="C.UTF-8", VRX_LOCK_DIR=self.lock_dir)
         env.pop("LANGUAGE", None)
         env.pop("NO_AT_BRIDGE", None)
         # A test of what the next start finds runs the program twice beside one logger.
@@ -370,18 +373,13 @@ class LiveJournal(VrxSession):
 
     def live_in_lock(self, pid):
         """Whether a logger lock file says that `pid` holds the logger in live mode."""
-        for folder in ["/run/lock", os.environ.get("XDG_RUNTIME_DIR", ""), tempfile.gettempdir()]:
+        for n in os.listdir(self.lock_dir):
             try:
-                names = [n for n in os.listdir(folder) if n.startswith("vrx-logger-") and n.endswith(".lock")]
+                with open(os.path.join(self.lock_dir, n)) as f:
+                    if f.read().strip() == f"vrx {pid} live":
+                        return True
             except OSError:
-                continue
-            for n in names:
-                try:
-                    with open(os.path.join(folder, n)) as f:
-                        if f.read().strip() == f"vrx {pid} live":
-                            return True
-                except OSError:
-                    pass
+                pass
         return False
 
     def record_then(self, ending):

@@ -295,6 +295,30 @@ TEST_F(SessionTest, ALoggerLeftInLiveModeIsStoppedAndToldOnce) {
   EXPECT_EQ(told.size(), 1u);
 }
 
+// Emulated buses come and go, and a new one's node often gets the inode of an old one: a
+// note left under an earlier bus (a test that killed a program in live mode) must not make
+// this bus's logger look left in live mode, or every count of its transfers would vary.
+TEST_F(SessionTest, ANoteLeftUnderAnEarlierBusIsNotForThisOnesLogger) {
+  std::string oldKey;
+  {
+    LoggerSession session("vrx");
+    ASSERT_TRUE(session.Link().Locate());
+    oldKey = session.Link().DeviceKey();
+    std::ofstream(LoggerLock::PathFor(oldKey)) << "vrx-cli 999999 live\n";
+  }
+  bus.reset();
+  bus = std::make_unique<sim::SimBus>();
+  logger = PlugLogger();
+  EXPECT_FALSE(std::filesystem::exists(LoggerLock::PathFor(oldKey)));
+  LoggerSession session("vrx");
+  std::vector<LockHolder> told;
+  session.SetNoticeHandler([&](const LockHolder& h) { told.push_back(h); });
+  MemoryStatusView view;
+  ASSERT_TRUE(session.ReadStatus(view).ok());
+  EXPECT_TRUE(told.empty());
+  for (const sim::Transfer& t : logger->Log()) EXPECT_NE(t.request, REQ_SET_LIVE_MODE);
+}
+
 namespace {
 
 // The download sequence with scripted answers, as a front end would give them.

@@ -10,6 +10,7 @@
 // ticks, several minutes.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env LD_PRELOAD=libumockdev-preload.so.0
 //       build/bench/live_week_bench [TICK_MS [DAYS]]      (defaults 1000 and 7)
+#include <sys/resource.h>
 #include <wx/app.h>
 #include <wx/init.h>
 
@@ -35,6 +36,25 @@ double ProcessCpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// What the main thread's CPU in a tick went to: its own code or the kernel's, and page faults
+// and involuntary switches, which tell memory and preemption from work.
+struct ThreadUsage {
+  double userMs = 0, systemMs = 0;
+  long minorFaults = 0, majorFaults = 0, involuntarySwitches = 0;
+};
+
+ThreadUsage ThreadUsageNow() {
+  rusage r{};
+  getrusage(RUSAGE_THREAD, &r);
+  const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+  return {ms(r.ru_utime), ms(r.ru_stime), r.ru_minflt, r.ru_majflt, r.ru_nivcsw};
+}
+
+ThreadUsage operator-(const ThreadUsage& a, const ThreadUsage& b) {
+  return {a.userMs - b.userMs, a.systemMs - b.systemMs, a.minorFaults - b.minorFaults, a.majorFaults - b.majorFaults,
+          a.involuntarySwitches - b.involuntarySwitches};
+}
+
 double Percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
   return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
@@ -58,8 +78,10 @@ int Run(int tickMs, int days) {
   // waited for it shows there and not in the main thread's time.
   std::vector<double> wall, cpu, processCpu, busCpu;
   std::vector<LiveTickParts> parts;
+  std::vector<ThreadUsage> usage;
   std::vector<double> yieldCpu;  // the repaints the ticks queued, handled now and then
   parts.reserve(static_cast<size_t>(ticks));
+  usage.reserve(static_cast<size_t>(ticks));
   processCpu.reserve(static_cast<size_t>(ticks));
   wall.reserve(static_cast<size_t>(ticks));
   cpu.reserve(static_cast<size_t>(ticks));
@@ -69,6 +91,7 @@ int Run(int tickMs, int days) {
   const auto begin = bench::Clock::now();
   for (int64_t t = 1; t <= ticks; ++t) {
     logger->AdvanceMs(tickMs);
+    const ThreadUsage u0 = ThreadUsageNow();
     const double c0 = bench::ThreadCpuMs(), p0 = ProcessCpuMs(), b0 = bench::BusCpuMs();
     const auto t0 = bench::Clock::now();
     wxTimerEvent tick(frame->Device().LiveTimer());
@@ -78,6 +101,7 @@ int Run(int tickMs, int days) {
     processCpu.push_back(ProcessCpuMs() - p0);
     busCpu.push_back(bench::BusCpuMs() - b0);
     parts.push_back(frame->Device().TickParts());
+    usage.push_back(ThreadUsageNow() - u0);
     if (t == 100) {
       heapWarm = bench::HeapInUse();
       samplesWarm = frame->Recordings().back().GetSampleCount();
@@ -130,9 +154,12 @@ int Run(int tickMs, int days) {
     const size_t i = order[k];
     const LiveTickParts& p = parts[i];
     std::printf("  #%-7zu %7.3f: transfer %6.3f (bus calls %6.3f)  journal %6.3f  decode %6.3f  list %6.3f  "
-                "curve extend %6.3f  rest %6.3f\n",
+                "curve extend %6.3f  rest %6.3f\n"
+                "            user %.1f  system %.1f ms (the kernel splits them by sampling)  page faults %ld (%ld major)  "
+                "preempted %ld times\n",
                 i + 1, cpu[i], p.transfer, busCpu[i], p.journal, p.decode, p.list, p.curves,
-                cpu[i] - p.transfer - p.journal - p.decode - p.list - p.curves);
+                cpu[i] - p.transfer - p.journal - p.decode - p.list - p.curves, usage[i].userMs, usage[i].systemMs,
+                usage[i].minorFaults, usage[i].majorFaults, usage[i].involuntarySwitches);
   }
   // The ticks only mark the plot for repainting; the paint comes when the window gets to its
   // events, here every 600 ticks.
@@ -152,10 +179,14 @@ int Run(int tickMs, int days) {
               static_cast<double>(own) / received);
   // The filter on the live recording, as its button does.
   const size_t heapBeforeFilter = bench::HeapInUse();
+  const ThreadUsage filterUsage0 = ThreadUsageNow();
   const double filterCpu0 = bench::ThreadCpuMs();
   frame->Plot().ToggleFilter();
   const double filterCpuMs = bench::ThreadCpuMs() - filterCpu0;
-  std::printf("filter on: %.1f ms CPU; it adds %.1f bytes per sample (limit with the filter off: 24)\n", filterCpuMs,
+  const ThreadUsage filterUsage = ThreadUsageNow() - filterUsage0;
+  std::printf("filter on: %.1f ms CPU (limit 50; user %.1f, system %.1f, %ld page faults); it adds %.1f bytes per "
+              "sample (limit with the filter off: 24)\n",
+              filterCpuMs, filterUsage.userMs, filterUsage.systemMs, filterUsage.minorFaults,
               static_cast<double>(bench::HeapInUse() - heapBeforeFilter) / received);
   frame->Plot().ToggleFilter();
   std::printf("run time: %.0f s\n", bench::MsSince(begin) / 1e3);

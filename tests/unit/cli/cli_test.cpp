@@ -190,6 +190,24 @@ TEST_F(CliTest, EveryLoggerCommandTellsItsOutcomeByExitCode) {
   }
 }
 
+// The folder for the lock files, when chosen, is taken as it is: one that cannot be used
+// stops every program alike, before anything goes to the logger, and says which folder.
+TEST_F(CliTest, AnUnusableLockFolderIsNamedAndNothingIsSent) {
+  PlugDemo();
+  ASSERT_NE(std::getenv("VRX_LOCK_DIR"), nullptr) << "the emulated bus chooses its lock folder";
+  const std::string chosen = std::getenv("VRX_LOCK_DIR");
+  const std::string missing = dir.File("no-such-folder");
+  setenv("VRX_LOCK_DIR", missing.c_str(), 1);
+  const Outcome o = Cli({"status"});
+  setenv("VRX_LOCK_DIR", chosen.c_str(), 1);
+  EXPECT_EQ(o.code, CLI_FILE_ERROR) << o;
+  EXPECT_NE(o.err.find("cannot reserve the logger"), std::string::npos) << o;
+  EXPECT_NE(o.err.find(missing), std::string::npos) << o;
+  EXPECT_EQ(OutRequests(logger->Log()), 0u);
+  EXPECT_TRUE(Requests(logger->Log(), USB_TYPE_IN, REQ_GET_MEMORY_STATUS).empty());
+  EXPECT_EQ(Cli({"status"}).code, CLI_OK);
+}
+
 TEST_F(CliTest, LoggerPluggedInAgainIsFoundByTheNextCommand) {
   PlugDemo();
   EXPECT_EQ(Cli({"status"}).code, CLI_OK);

@@ -2,10 +2,12 @@
 // the simulated logger's virtual clock. Every tick is the window's own live tick (the block
 // read over the emulated USB bus, decoded, appended, readouts, list and plot updated); the
 // logger's flow counts its samples, so the end can check that every sample arrived, in
-// order. Reports the worst tick (wall and the main thread's CPU), the median, and the heap
+// order. Reports the worst tick (wall and the main thread's CPU), the median, the parts of
+// the ten slowest ticks with where their time went (our code or the kernel, page faults,
+// involuntary switches, and when, on the steady clock, to find them in a profile), the heap
 // growth per sample after warm-up (the recording and whatever else grows with it; the plot's
 // curves read the recording's arrays), then what switching the filter on adds (the
-// unfiltered copies of three series). Limits: 10 ms for the worst tick, 24 bytes a sample
+// smoothed copies of the series on show). Limits: 10 ms for the worst tick, 24 bytes a sample
 // with the filter off. Not run in CI: at one tick a second a week is 604,800
 // ticks, several minutes.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env LD_PRELOAD=libumockdev-preload.so.0
@@ -15,6 +17,7 @@
 #include <wx/init.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -79,9 +82,11 @@ int Run(int tickMs, int days) {
   std::vector<double> wall, cpu, processCpu, busCpu;
   std::vector<LiveTickParts> parts;
   std::vector<ThreadUsage> usage;
+  std::vector<double> startedAt;  // the steady clock's seconds, to find a tick in a profile
   std::vector<double> yieldCpu;  // the repaints the ticks queued, handled now and then
   parts.reserve(static_cast<size_t>(ticks));
   usage.reserve(static_cast<size_t>(ticks));
+  startedAt.reserve(static_cast<size_t>(ticks));
   processCpu.reserve(static_cast<size_t>(ticks));
   wall.reserve(static_cast<size_t>(ticks));
   cpu.reserve(static_cast<size_t>(ticks));
@@ -94,6 +99,7 @@ int Run(int tickMs, int days) {
     const ThreadUsage u0 = ThreadUsageNow();
     const double c0 = bench::ThreadCpuMs(), p0 = ProcessCpuMs(), b0 = bench::BusCpuMs();
     const auto t0 = bench::Clock::now();
+    startedAt.push_back(std::chrono::duration<double>(t0.time_since_epoch()).count());
     wxTimerEvent tick(frame->Device().LiveTimer());
     frame->GetEventHandler()->ProcessEvent(tick);
     wall.push_back(bench::MsSince(t0));
@@ -155,10 +161,10 @@ int Run(int tickMs, int days) {
     const LiveTickParts& p = parts[i];
     std::printf("  #%-7zu %7.3f: transfer %6.3f (bus calls %6.3f)  journal %6.3f  decode %6.3f  list %6.3f  "
                 "curve extend %6.3f  rest %6.3f\n"
-                "            user %.1f  system %.1f ms (the kernel splits them by sampling)  page faults %ld (%ld major)  "
+                "            at %.6f s  user %.1f  system %.1f ms (the kernel splits them by sampling)  page faults %ld (%ld major)  "
                 "preempted %ld times\n",
                 i + 1, cpu[i], p.transfer, busCpu[i], p.journal, p.decode, p.list, p.curves,
-                cpu[i] - p.transfer - p.journal - p.decode - p.list - p.curves, usage[i].userMs, usage[i].systemMs,
+                cpu[i] - p.transfer - p.journal - p.decode - p.list - p.curves, startedAt[i], usage[i].userMs, usage[i].systemMs,
                 usage[i].minorFaults, usage[i].majorFaults, usage[i].involuntarySwitches);
   }
   // The ticks only mark the plot for repainting; the paint comes when the window gets to its

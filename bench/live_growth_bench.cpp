@@ -3,7 +3,9 @@
 // Reports the worst tick (not only the median) and the heap each held sample costs, measured
 // with the allocator's counters, beside the plain way: four vectors growing by doubling; and
 // with the filter on, for that recording and for a week sized once as a download or an opened
-// file is (sized_filtered_heap_B_per_sample).
+// file is (sized_filtered_heap_B_per_sample). Also in RAM (resident_B_per_sample and
+// filtered_resident_B_per_sample, from the process's resident pages in its first week): the
+// growth room a series has reserved but not yet written is counted by the allocator only.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -34,23 +36,26 @@ struct Run {
   std::vector<double> tickMs;
   std::vector<double> tickCpuMs;
   double heapPerSample = 0;
+  double residentPerSample = 0;
 };
 
 template <class Add>
 Run Week(Add add) {
   Run r;
-  r.tickMs.reserve(TICKS);
-  r.tickCpuMs.reserve(TICKS);
-  const size_t heap0 = bench::HeapInUse();
+  // Written through before the counting starts, so the bench's own records are not counted.
+  r.tickMs.assign(TICKS, 0);
+  r.tickCpuMs.assign(TICKS, 0);
+  const size_t heap0 = bench::HeapInUse(), resident0 = bench::ResidentBytes();
   int n = 0;
   for (int t = 0; t < TICKS; ++t) {
     const double c0 = bench::ThreadCpuMs();
     const auto t0 = bench::Clock::now();
     for (int i = 0; i < PER_TICK; ++i, ++n) add(n, n % 16384, 300 + n % 97);
-    r.tickMs.push_back(bench::MsSince(t0));
-    r.tickCpuMs.push_back(bench::ThreadCpuMs() - c0);
+    r.tickMs[static_cast<size_t>(t)] = bench::MsSince(t0);
+    r.tickCpuMs[static_cast<size_t>(t)] = bench::ThreadCpuMs() - c0;
   }
   r.heapPerSample = static_cast<double>(bench::HeapInUse() - heap0) / n;
+  r.residentPerSample = (static_cast<double>(bench::ResidentBytes()) - static_cast<double>(resident0)) / n;
   return r;
 }
 
@@ -62,6 +67,7 @@ double Worst(const std::vector<double>& v) { return *std::max_element(v.begin(),
 void BM_LiveWeek(benchmark::State& state) {
   std::vector<double> mineWorst, plainWorst, mineWorstCpu, plainWorstCpu, mineMedian, plainMedian;
   double mineHeap = 0, plainHeap = 0, filteredHeap = 0, plainFilteredHeap = 0, sizedFilteredHeap = 0;
+  double mineResident = 0, filteredResident = 0;
   std::vector<double> filterCpu;
   for (auto _ : state) {
     {
@@ -80,12 +86,19 @@ void BM_LiveWeek(benchmark::State& state) {
         }
       // The filter on as the window switches it, for the curves it opens with (flow, and
       // pressure on the right): their smoothed copies; volume's waits until it is shown.
-      const size_t before = bench::HeapInUse();
+      const size_t before = bench::HeapInUse(), residentBefore = bench::ResidentBytes();
       const double f0 = bench::ThreadCpuMs();
       rec.ApplyFilter(true, 2);
       rec.MakeShown(true, true, false);
       filterCpu.push_back(bench::ThreadCpuMs() - f0);
       filteredHeap = mineHeap + static_cast<double>(bench::HeapInUse() - before) / rec.GetSampleCount();
+      // Resident pages only in the first week: later weeks reuse pages the ones before freed.
+      if (filteredResident == 0) {
+        mineResident = r.residentPerSample;
+        filteredResident =
+            mineResident + (static_cast<double>(bench::ResidentBytes()) - static_cast<double>(residentBefore)) /
+                               rec.GetSampleCount();
+      }
     }
     {
       // A downloaded or opened week: its series sized once, then the same filter.
@@ -125,6 +138,10 @@ void BM_LiveWeek(benchmark::State& state) {
   state.counters["filtered_heap_B_per_sample"] = filteredHeap;
   state.counters["plain_filtered_heap_B_per_sample"] = plainFilteredHeap;
   state.counters["sized_filtered_heap_B_per_sample"] = sizedFilteredHeap;
+  // The same in RAM (the process's resident pages): a series' growth room that nothing has
+  // written yet is reserved address space, counted by the allocator but not held.
+  state.counters["resident_B_per_sample"] = mineResident;
+  state.counters["filtered_resident_B_per_sample"] = filteredResident;
   // Smoothing the two curves on show, on the grown recording (the button's work besides the
   // plot's reload): the filter's own figure for a recording that grew live.
   state.counters["filter_on_cpu_ms"] = bench::Median(filterCpu);

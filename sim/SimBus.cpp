@@ -70,7 +70,10 @@ SimBus::SimBus() : m_testbed(umockdev_testbed_new()) {
   // an earlier testbed (a program killed in live mode leaves its note on purpose) would be
   // taken for this bus's logger as soon as its node got the same inode.
   m_lockDir = RootDir() + "/run-lock";
-  if (mkdir(m_lockDir.c_str(), 0700) != 0) throw std::runtime_error("cannot make the testbed's lock folder");
+  if (mkdir(m_lockDir.c_str(), 0700) != 0) {
+    g_object_unref(m_testbed);  // no destructor runs for a constructor that throws
+    throw std::runtime_error("cannot make the testbed's lock folder " + m_lockDir);
+  }
   setenv("VRX_LOCK_DIR", m_lockDir.c_str(), 1);
 }
 

@@ -5,11 +5,11 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/eventfilter.h>
-#include "app/ProgressWindow.h"
 
 #include <functional>
 
 #include "RecordingsWindowSupport.h"
+#include "app/ProgressWindow.h"
 #include "exchange/WorkFile.h"
 #include "plot/Plot.h"
 #include "recordings/RecordingListText.h"

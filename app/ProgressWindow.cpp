@@ -23,6 +23,9 @@ void LetEventsIn() {
 ProgressWindow::ProgressWindow(wxWindow* owner)
     : wxDialog(owner, wxID_ANY, wxEmptyString), m_waitCursor(wxCURSOR_WATCH) {
   SetName("progress");
+  // The toolkit's own face under the widgets, drawn by the toolkit: each pulse redraws the
+  // bar, and a background of ours would cost a drawing context on every one.
+  SetBackgroundStyle(wxBG_STYLE_SYSTEM);
   m_message = new wxStaticText(this, wxID_ANY, wxEmptyString);
   m_bar = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxSize(300, -1), wxGA_HORIZONTAL);
   m_cancel = new wxButton(this, wxID_CANCEL);

@@ -36,6 +36,7 @@ kwxLCDDisplay::kwxLCDDisplay(wxWindow* parent, const wxPoint& pos, const wxSize&
 }
 
 void kwxLCDDisplay::SetText(const wxString& text) {
+  if (text == m_text) return;  // nothing to draw again: readouts are set often to what they show
   m_text = text;
   Refresh(false);
   UpdateAccessibleName();

@@ -233,11 +233,11 @@ void MainFrame::BuildControls() {
 
   right->Add(m_device->BuildStatusBox(), 0, wxEXPAND | wxALL, 10);
 
-  // The span panel (hidden until asked for) runs under both columns: compared recordings
+  // The span panel (made when first asked for) runs under both columns: compared recordings
   // stand side by side in it.
   auto* rows = new SumMinBoxSizer(wxVERTICAL);
   rows->Add(columns, 1, wxEXPAND);
-  rows->Add(m_water->CreateSpanPanel(p), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
+  m_water->PlaceSpanPanel(p, rows);
   p->SetSizer(rows);
   MakeAccessible();
   auto* frameSizer = new wxBoxSizer(wxVERTICAL);

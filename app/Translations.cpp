@@ -45,13 +45,15 @@ void InitTranslations(wxLanguage language) {
     wxFileTranslationsLoader::AddCatalogLookupPathPrefix(exeDir + "/../locale");
     pathsAdded = true;
   }
+  const auto env = [](const char* name) { return std::getenv(name); };
   auto* translations = new wxTranslations;
   bool catalogue = true;
   if (language == wxLANGUAGE_DEFAULT) {
     std::vector<std::string> available;
-    for (const wxString& name : translations->GetAvailableTranslations("vrx"))
-      available.push_back(std::string(name.utf8_str()));
-    const std::string chosen = CatalogueLanguage([](const char* name) { return std::getenv(name); }, available);
+    if (DesktopNamesLanguage(env))
+      for (const wxString& name : translations->GetAvailableTranslations("vrx"))
+        available.push_back(std::string(name.utf8_str()));
+    const std::string chosen = CatalogueLanguage(env, available);
     if (chosen.empty()) {
       // C, POSIX or nothing set: every text exactly as written, and the toolkit's own texts in
       // its English, as GTK's are in the C locale.
@@ -72,7 +74,6 @@ void InitTranslations(wxLanguage language) {
   i18n::g_coreLookup = CatalogueLookup;
   // Dates in the desktop's short form; the toolkit's date picker takes the desktop's locale
   // for it, where the machine has that locale.
-  const auto env = [](const char* name) { return std::getenv(name); };
   i18n::SetDateStyle(i18n::DesktopDateStyle(env));
   if (i18n::CurrentDateStyle().Active()) wxUILocale::UseDefault();
   // Numbers in readouts, labels and files are written with a point whatever the desktop's

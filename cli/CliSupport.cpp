@@ -79,8 +79,9 @@ namespace cli {
 std::string InitCliLanguage(const std::vector<std::string>& localeDirs) {
   ResetCliLanguage();
   const std::vector<std::string> dirs = localeDirs.empty() ? DefaultLocaleDirs() : localeDirs;
+  const auto env = [](const char* name) { return std::getenv(name); };
   std::vector<std::string> available;
-  for (const std::string& dir : dirs) {
+  for (const std::string& dir : DesktopNamesLanguage(env) ? dirs : std::vector<std::string>()) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
       const std::string language = entry.path().filename().string();
@@ -88,7 +89,6 @@ std::string InitCliLanguage(const std::vector<std::string>& localeDirs) {
         if (std::filesystem::exists(CataloguePath(dir, language, name), ec)) available.push_back(language);
     }
   }
-  const auto env = [](const char* name) { return std::getenv(name); };
   i18n::SetDateStyle(i18n::DesktopDateStyle(env));
   const std::string language = CatalogueLanguage(env, available);
   if (language.empty()) return language;

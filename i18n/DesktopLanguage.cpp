@@ -9,18 +9,24 @@ std::string WithoutCodeset(const std::string& locale) { return locale.substr(0, 
 
 bool IsPlainC(const std::string& locale) { return locale.empty() || locale == "C" || locale == "POSIX"; }
 
+// The first of LC_ALL, LC_MESSAGES and LANG that is set, without its codeset.
+std::string MessagesLocale(const std::function<const char*(const char*)>& env) {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = env(name);
+    if (value && *value) return WithoutCodeset(value);
+  }
+  return "";
+}
+
 }  // namespace
+
+bool DesktopNamesLanguage(const std::function<const char*(const char*)>& env) {
+  return !IsPlainC(MessagesLocale(env));
+}
 
 std::string CatalogueLanguage(const std::function<const char*(const char*)>& env,
                               const std::vector<std::string>& available) {
-  std::string locale;
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = env(name);
-    if (value && *value) {
-      locale = WithoutCodeset(value);
-      break;
-    }
-  }
+  const std::string locale = MessagesLocale(env);
   if (IsPlainC(locale)) return "";
   std::vector<std::string> wanted;
   if (const char* list = env("LANGUAGE"); list && *list) {

@@ -12,3 +12,8 @@
 // asks for, or "" for the texts exactly as written: C, POSIX, nothing set or nothing available.
 std::string CatalogueLanguage(const std::function<const char*(const char*)>& env,
                               const std::vector<std::string>& available);
+
+// False where the desktop asks for the texts as written (C, POSIX or nothing set), whatever
+// catalogues there are: CatalogueLanguage then returns "", and there is no need to look for
+// any (listing them looks into every language's folder, milliseconds at each start).
+bool DesktopNamesLanguage(const std::function<const char*(const char*)>& env);

@@ -160,8 +160,13 @@ void WaterViews::OnCommand(wxCommandEvent& event) {
   }
 }
 
-wxWindow* WaterViews::CreateSpanPanel(wxWindow* parent) {
-  m_panel = new wxPanel(parent, wxID_ANY);
+void WaterViews::PlaceSpanPanel(wxWindow* parent, wxSizer* sizer) {
+  m_panelParent = parent;
+  m_panelSizer = sizer;
+}
+
+void WaterViews::CreateSpanPanel() {
+  m_panel = new wxPanel(m_panelParent, wxID_ANY);
   m_panel->SetName("span_panel");
   m_panelText = new wxTextCtrl(m_panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, 100),
                                wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL);
@@ -179,15 +184,17 @@ wxWindow* WaterViews::CreateSpanPanel(wxWindow* parent) {
   sizer->Add(m_panelText, 1, wxEXPAND | wxRIGHT, 4);
   sizer->Add(copy, 0, wxALIGN_TOP);
   m_panel->SetSizer(sizer);
-  m_panel->Hide();
-  return m_panel;
+  m_panelSizer->Add(m_panel, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
 }
 
 bool WaterViews::IsSpanPanelShown() const { return m_panel && m_panel->IsShown(); }
 
 void WaterViews::ShowSpanPanel(bool on) {
-  if (!m_panel || on == IsSpanPanelShown()) return;
-  m_panel->Show(on);
+  if (on == IsSpanPanelShown() || !m_panelParent) return;
+  if (!m_panel)
+    CreateSpanPanel();
+  else
+    m_panel->Show(on);
   if (m_menu) m_menu->Check(ID_WATER_SPAN_PANEL, on);
   m_panel->GetParent()->Layout();
   RefreshPanel();

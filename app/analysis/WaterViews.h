@@ -37,8 +37,10 @@ class WaterViews : public PlotOverlays {
   // The "Auswertung" menu; its commands come back through OnCommand.
   wxMenu* BuildMenu();
   void OnCommand(wxCommandEvent& event);
-  // The span panel, hidden until a span is set or the menu shows it.
-  wxWindow* CreateSpanPanel(wxWindow* parent);
+  // Where the span panel goes: the end of `sizer`, a child of `parent`. It is hidden until a
+  // span is set or the menu shows it, and made then: most sessions never show it, and its
+  // widgets would hold up the window's first showing.
+  void PlaceSpanPanel(wxWindow* parent, wxSizer* sizer);
 
   // Called at the start and at the end of each rebuild of the plot's layers: the bounds that
   // make a fit show every compared recording, the compared curves, their key, the labels.
@@ -65,7 +67,7 @@ class WaterViews : public PlotOverlays {
   // The panel's text: the span's figures for the recording on show and each compared one
   // side by side, or the recording summary when no span is set.
   wxString PanelText();
-  wxTextCtrl* PanelTextCtrl() const { return m_panelText; }
+  wxTextCtrl* PanelTextCtrl() const { return m_panelText; }  // null until first shown
 
   // --- labels, notes and settings, kept with the work file ---
   const water::WaterNotes& Notes() const { return m_notes; }
@@ -121,6 +123,9 @@ class WaterViews : public PlotOverlays {
   // after rows change, a recording is found again by it (a move keeps its buffer).
   std::vector<const float*> m_identities;
 
+  void CreateSpanPanel();
+  wxWindow* m_panelParent = nullptr;
+  wxSizer* m_panelSizer = nullptr;
   wxPanel* m_panel = nullptr;
   wxTextCtrl* m_panelText = nullptr;
   wxMenu* m_menu = nullptr;

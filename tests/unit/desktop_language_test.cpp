@@ -38,7 +38,14 @@ TEST(DesktopLanguage, EnvironmentChoosesTheCatalogue) {
     std::string described;
     for (const auto& [name, value] : c.env) described += name + "=" + value + " ";
     EXPECT_EQ(CatalogueLanguage(env, {"de", "en"}), c.expected) << described;
+    // Where the desktop names no language the catalogues are not looked for: nothing they
+    // hold may change the choice then.
+    if (!DesktopNamesLanguage(env)) {
+      EXPECT_EQ(CatalogueLanguage(env, {"de", "en", "C", ""}), "") << described;
+    }
   }
+  const auto named = [](const char* name) -> const char* { return std::string(name) == "LANG" ? "de_DE" : nullptr; };
+  EXPECT_TRUE(DesktopNamesLanguage(named));
   // German without its catalogue is the texts as written, before any later choice.
   const auto germanFirst = [](const char* name) -> const char* {
     const std::string n = name;

@@ -83,6 +83,7 @@ class WaterWindowTest : public MainFrameTest {
 TEST_F(WaterWindowTest, SpanPanelFollowsTheCursorsAndShowsTheSummaryWithout) {
   OpenWith({Household("Haus", "12/12/2026 7:00:00")});
   EXPECT_FALSE(Water().IsSpanPanelShown()) << "a default start shows the window as it was";
+  EXPECT_EQ(Water().PanelTextCtrl(), nullptr) << "the panel is made when first shown, not with the window";
 
   ShiftDrag(90, 170);  // over the first event
   ASSERT_TRUE(Water().IsSpanPanelShown());

@@ -56,6 +56,13 @@ TEST_F(RecordingListTest, ColumnsAndRowTexts) {
   const char* headings[] = {"Titel", "Datum", "Zeit", "Dauer", "Volumen (L)"};
   const int widths[] = {80, 80, 80, 80, 150};
   ASSERT_EQ(list->GetColumnCount(), 5u);
+  // GTK gives the columns their widths when it lays the list out, at a frame of its own after
+  // the window is shown: on a busy machine that can come after the first round of events.
+  ASSERT_TRUE(guitest::PumpUntil([&] {
+    for (unsigned c = 0; c < 5; ++c)
+      if (list->GetColumn(c)->GetWidth() == 0) return false;
+    return true;
+  }));
   for (unsigned c = 0; c < 5; ++c) {
     EXPECT_EQ(list->GetColumn(c)->GetTitle(), headings[c]);
     EXPECT_EQ(list->GetColumn(c)->GetWidth(), widths[c]);

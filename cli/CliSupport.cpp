@@ -81,12 +81,14 @@ std::string InitCliLanguage(const std::vector<std::string>& localeDirs) {
   const std::vector<std::string> dirs = localeDirs.empty() ? DefaultLocaleDirs() : localeDirs;
   const auto env = [](const char* name) { return std::getenv(name); };
   std::vector<std::string> available;
-  for (const std::string& dir : DesktopNamesLanguage(env) ? dirs : std::vector<std::string>()) {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-      const std::string language = entry.path().filename().string();
-      for (const char* name : {"vrx-cli", "vrx"})
-        if (std::filesystem::exists(CataloguePath(dir, language, name), ec)) available.push_back(language);
+  if (DesktopNamesLanguage(env)) {
+    for (const std::string& dir : dirs) {
+      std::error_code ec;
+      for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string language = entry.path().filename().string();
+        for (const char* name : {"vrx-cli", "vrx"})
+          if (std::filesystem::exists(CataloguePath(dir, language, name), ec)) available.push_back(language);
+      }
     }
   }
   i18n::SetDateStyle(i18n::DesktopDateStyle(env));

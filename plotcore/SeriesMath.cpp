@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -584,8 +585,8 @@ struct RowMapping {
                 std::ldexp(1.0, -20);
     useFloat = tolerance < 0.125 && std::isfinite(tolerance);
   }
-  // Whether every row that values in [lo, hi] can fall in is marked already (or none is in
-  // the box): then such values add no dot.
+  // Whether every row that values in [lo, hi] can fall in is marked already, or known to be
+  // reached by no value (or none is in the box): then such values add no dot.
   bool Covered(float lo, float hi, const unsigned char* marks) const {
     const double fa = (cy - static_cast<double>(hi)) * sy, fb = (cy - static_cast<double>(lo)) * sy;
     const double from = std::max(std::min(fa, fb), static_cast<double>(top));
@@ -735,15 +736,29 @@ void MarkColumn<float>(const float* ys, std::size_t i, std::size_t end, const Ro
 // With x sorted, a column at a time: its points mark their rows in a column of bytes without
 // a branch each, and the marked pixels are read off top to bottom. The same pixels as the
 // general way, in another order.
+//
+// A row is 1 once a point of the column falls in it. Where the series' values are known, the
+// rows none of them reaches start as 2 rather than 0: a block's range is then covered as soon
+// as the rows its values can reach are marked, however far apart they lie (a quantised
+// reading leaves rows between its values that stay empty). Only a 1 is a dot.
 template <class T>
 void ReduceDotsByColumn(const T* xs, const T* ys, std::size_t n, const PixelMapping& map, const ClipBox& clip,
                         const BlockRanges* ranges, std::vector<PixelPoint>& out) {
   const long h = static_cast<long>(clip.bottom) - clip.top + 1;
-  static thread_local std::vector<unsigned char> marks;
-  marks.assign(static_cast<std::size_t>(h) + 1, 0);  // the last one takes the points outside
+  const std::size_t rowCount = static_cast<std::size_t>(h);
+  static thread_local std::vector<unsigned char> marks, empty;
+  const RowMapping rows(map, clip);
+  // The last byte takes the points outside.
+  if (ranges && ranges->valuesKnown && !ranges->values.empty()) {
+    empty.assign(rowCount + 1, 2);
+    empty[rowCount] = 0;
+    for (float v : ranges->values) empty[static_cast<std::size_t>(rows.RowOf(static_cast<double>(v)))] = 0;
+  } else {
+    empty.assign(rowCount + 1, 0);
+  }
+  marks = empty;
   const double cx = map.centreX, sx = map.pxPerUnitX;
   const double left = clip.left, right = clip.right;
-  const RowMapping rows(map, clip);
   const auto fxOf = [&](std::size_t k) { return (static_cast<double>(xs[k]) - cx) * sx; };
   // Only the points inside the box's columns are looked at.
   const std::size_t stop = FirstAtOrBeyond(fxOf, n, [right](double f) { return f > right; });
@@ -757,10 +772,22 @@ void ReduceDotsByColumn(const T* xs, const T* ys, std::size_t n, const PixelMapp
     const std::size_t end = ColumnEnd(fxOf, i, stop, column);
     MarkColumn(ys, i, end, rows, marks.data(), ranges);
     i = end;
-    for (long row = 0; row < h; ++row) {
-      if (!marks[static_cast<std::size_t>(row)]) continue;
-      marks[static_cast<std::size_t>(row)] = 0;
-      out.push_back({column, static_cast<int>(clip.top + row)});
+    // Eight rows a step where none of them is a dot.
+    constexpr std::uint64_t DOTS = 0x0101010101010101ull;
+    for (std::size_t row = 0; row < rowCount;) {
+      if (row + 8 <= rowCount) {
+        std::uint64_t eight;
+        std::memcpy(&eight, marks.data() + row, sizeof eight);
+        if (!(eight & DOTS)) {
+          row += 8;
+          continue;
+        }
+      }
+      if (marks[row] == 1) {
+        marks[row] = empty[row];
+        out.push_back({column, static_cast<int>(clip.top + static_cast<long>(row))});
+      }
+      ++row;
     }
   }
 }
@@ -810,13 +837,67 @@ void ReduceLine(const double* xs, const double* ys, std::size_t n, const PixelMa
 }
 
 void BlockRanges::Grow(const float* ys, std::size_t n) {
-  for (std::size_t k = lo.size(); (k + 1) * BLOCK <= n; ++k) {
+  const std::size_t firstNew = lo.size();
+  for (std::size_t k = firstNew; (k + 1) * BLOCK <= n; ++k) {
     float a, b;
     bool gap;
     ColumnRange(ys + k * BLOCK, BLOCK, a, b, gap);
     lo.push_back(gap ? std::numeric_limits<float>::quiet_NaN() : a);
     hi.push_back(b);
   }
+  if (valuesKnown && lo.size() > firstNew) TrackValues(ys, firstNew);
+}
+
+void BlockRanges::TrackValues(const float* ys, std::size_t fromBlock) {
+  // An open-addressed set of the values' bits, four times the values' room: the values known
+  // already, then each new one looked up once (a run of equal ones once). No NaN goes in, so
+  // a NaN's pattern marks an empty slot.
+  constexpr std::uint32_t EMPTY = 0xffffffffu;
+  constexpr std::size_t SLOTS = 4 * MAX_VALUES, MASK = SLOTS - 1;
+  static_assert((SLOTS & MASK) == 0 && SLOTS >= MAX_VALUES + BLOCK);
+  static thread_local std::vector<std::uint32_t> table;
+  table.assign(SLOTS, EMPTY);
+  std::uint32_t* const slots = table.data();
+  const std::size_t known = values.size();
+  std::size_t count = 0;
+  const auto insert = [slots, &count](std::uint32_t bits) {
+    for (std::size_t h = (bits * 0x9E3779B1u) >> 20;; h = (h + 1) & MASK) {
+      if (slots[h] == bits) return false;
+      if (slots[h] == EMPTY) {
+        slots[h] = bits;
+        ++count;
+        return true;
+      }
+    }
+  };
+  static_assert(SLOTS == 4096, "the hash takes the top 12 bits");
+  const auto bitsOf = [](float v) {
+    std::uint32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  for (float v : values) insert(bitsOf(v));
+  for (std::size_t k = fromBlock; k < lo.size(); ++k) {
+    if (lo[k] == hi[k]) {  // one value all through (a NaN lo never equals)
+      if (insert(bitsOf(lo[k]))) values.push_back(lo[k]);
+    } else {
+      const float* y = ys + k * BLOCK;
+      std::uint32_t last = EMPTY;
+      for (std::size_t i = 0; i < BLOCK; ++i) {
+        const std::uint32_t bits = bitsOf(y[i]);
+        if (bits == last) continue;
+        last = bits;
+        if (y[i] == y[i] && insert(bits)) values.push_back(y[i]);
+      }
+    }
+    if (count > MAX_VALUES) {
+      std::vector<float>().swap(values);
+      valuesKnown = false;
+      return;
+    }
+  }
+  std::sort(values.begin() + static_cast<std::ptrdiff_t>(known), values.end());
+  std::inplace_merge(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(known), values.end());
 }
 
 void ArraySummary::Grow(const float* v, std::size_t n) {
@@ -869,6 +950,36 @@ void ReduceDots(const double* xs, const double* ys, std::size_t n, const PixelMa
   ReduceDotsT(xs, ys, n, map, clip, out, false, static_cast<const BlockRanges*>(nullptr));
 }
 
+namespace {
+
+// Rows of bits, a bit a pixel (bit j of word q is x = 64 q + j).
+using Word = std::uint64_t;
+constexpr long WORD_BITS = 64;
+
+// out |= in moved k pixels to the right (toward higher x), over `words` words.
+void OrShifted(const Word* in, long k, Word* out, std::size_t words) {
+  const std::size_t q = static_cast<std::size_t>(k / WORD_BITS);
+  const int r = static_cast<int>(k % WORD_BITS);
+  for (std::size_t i = words; i-- > q;) {
+    Word v = in[i - q] << r;
+    if (r && i > q) v |= in[i - q - 1] >> (WORD_BITS - r);
+    out[i] |= v;
+  }
+}
+
+// The first x at or after `from` (below w) whose bit is `set`; w when there is none.
+long NextBit(const Word* row, long from, long w, bool set) {
+  const Word flip = set ? 0 : ~Word{0};
+  for (long q = from / WORD_BITS; q * WORD_BITS < w; ++q) {
+    Word v = row[q] ^ flip;
+    if (q == from / WORD_BITS) v &= ~Word{0} << (from % WORD_BITS);
+    if (v) return std::min(w, q * WORD_BITS + __builtin_ctzll(v));
+  }
+  return w;
+}
+
+}  // namespace
+
 void StampRuns(const std::vector<PixelPoint>& dots, const std::vector<PixelPoint>& stamp, std::vector<PixelRun>& out) {
   if (dots.empty() || stamp.empty()) return;
   int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
@@ -885,22 +996,56 @@ void StampRuns(const std::vector<PixelPoint>& dots, const std::vector<PixelPoint
     st = std::min(st, o.y);
     sb = std::max(sb, o.y);
   }
-  left += sl;
-  top += st;
-  const long w = static_cast<long>(right) + sr - left + 1, h = static_cast<long>(bottom) + sb - top + 1;
-  std::vector<unsigned char> mask(static_cast<std::size_t>(w * h));
-  for (const PixelPoint& p : dots)
-    for (const PixelPoint& o : stamp) mask[static_cast<std::size_t>((p.y + o.y - top) * w + (p.x + o.x - left))] = 1;
+  // The box of the stamped pixels: x from left + sl, y from top + st.
+  const long w = static_cast<long>(right) - left + sr - sl + 1;
+  const long h = static_cast<long>(bottom) - top + sb - st + 1;
+  const long dotRows = static_cast<long>(bottom) - top + 1;
+  const std::size_t words = static_cast<std::size_t>((w + WORD_BITS - 1) / WORD_BITS);
+  // The dots a bit each, at x - left; a dense plot has tens of thousands of them, and a wide
+  // pen's stamp as many pixels again for each, most of them stamped many times over. So the
+  // stamp is laid row by row: each of its rows is a few runs, and a run laid at every dot of
+  // a row is that row's bits spread over the run's length, a word at a time.
+  static thread_local std::vector<Word> dotBits, bits, spread;
+  static thread_local std::vector<unsigned char> rowHasDots;
+  dotBits.assign(static_cast<std::size_t>(dotRows) * words, 0);
+  rowHasDots.assign(static_cast<std::size_t>(dotRows), 0);
+  for (const PixelPoint& p : dots) {
+    const long x = static_cast<long>(p.x) - left, y = static_cast<long>(p.y) - top;
+    dotBits[static_cast<std::size_t>(y) * words + static_cast<std::size_t>(x / WORD_BITS)] |= Word{1} << (x % WORD_BITS);
+    rowHasDots[static_cast<std::size_t>(y)] = 1;
+  }
+  std::vector<PixelPoint> offsets(stamp);
+  std::sort(offsets.begin(), offsets.end(),
+            [](const PixelPoint& a, const PixelPoint& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+  offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+  bits.assign(static_cast<std::size_t>(h) * words, 0);
+  spread.resize(words);
+  for (std::size_t k = 0; k < offsets.size();) {
+    // One run of the stamp: offsets.y, from x = a to b.
+    const int dy = offsets[k].y, a = offsets[k].x;
+    int b = a;
+    for (++k; k < offsets.size() && offsets[k].y == dy && offsets[k].x == b + 1; ++k) b = offsets[k].x;
+    const long length = static_cast<long>(b) - a + 1;
+    for (long y = 0; y < dotRows; ++y) {
+      if (!rowHasDots[static_cast<std::size_t>(y)]) continue;
+      std::fill(spread.begin(), spread.end(), 0);
+      OrShifted(dotBits.data() + static_cast<std::size_t>(y) * words, static_cast<long>(a) - sl, spread.data(), words);
+      // Spread over the run's length by doubling: each bit then covers `done` pixels.
+      for (long done = 1; done < length;) {
+        const long more = std::min(done, length - done);
+        OrShifted(spread.data(), more, spread.data(), words);
+        done += more;
+      }
+      Word* target = bits.data() + static_cast<std::size_t>(y + dy - st) * words;
+      for (std::size_t i = 0; i < words; ++i) target[i] |= spread[i];
+    }
+  }
   for (long y = 0; y < h; ++y) {
-    const unsigned char* row = mask.data() + y * w;
-    // The runs' ends by memchr, many bytes a step: most of the box is empty.
-    for (long x = 0; x < w;) {
-      const void* on = std::memchr(row + x, 1, static_cast<std::size_t>(w - x));
-      if (!on) break;
-      const long start = static_cast<const unsigned char*>(on) - row;
-      const void* off = std::memchr(row + start, 0, static_cast<std::size_t>(w - start));
-      x = off ? static_cast<const unsigned char*>(off) - row : w;
-      out.push_back({static_cast<int>(left + start), static_cast<int>(top + y), static_cast<int>(x - start)});
+    const Word* row = bits.data() + static_cast<std::size_t>(y) * words;
+    for (long x = 0; (x = NextBit(row, x, w, true)) < w;) {
+      const long end = NextBit(row, x, w, false);
+      out.push_back({static_cast<int>(left + sl + x), static_cast<int>(top + st + y), static_cast<int>(end - x)});
+      x = end;
     }
   }
 }

@@ -15,13 +15,26 @@ namespace plotcore {
 struct BlockRanges {
   static constexpr std::size_t BLOCK = 256;
   std::vector<float> lo, hi;
+  // The distinct values of the whole blocks (NaN left out), sorted, while `valuesKnown`: kept
+  // by whoever asks for them (a recording's summary) and given up once there are more than
+  // MAX_VALUES. A quantised series (a 10-bit pressure reading) has few, and its values leave
+  // rows between them that none reaches: knowing them, point mode leaves out a block whose
+  // values all fall in rows marked already, where the block's range alone never shows that.
+  static constexpr std::size_t MAX_VALUES = 1024;
+  std::vector<float> values;
+  bool valuesKnown = false;
   void Clear() {
     lo.clear();
     hi.clear();
+    values.clear();
+    valuesKnown = false;
   }
   // Summarises the whole blocks of ys[0 .. n) not summarised yet; the earlier ones must not
-  // have changed.
+  // have changed. Their values join `values` while they are known.
   void Grow(const float* ys, std::size_t n);
+
+ private:
+  void TrackValues(const float* ys, std::size_t fromBlock);
 };
 
 // What drawing needs to know of one array: the range of its finite values, whether it never
@@ -32,7 +45,8 @@ struct ArraySummary {
   float lo = 0, hi = 0;   // of the finite ones, when `finite`
   bool finite = false;
   bool sorted = true;
-  BlockRanges ranges;
+  BlockRanges ranges;  // with their values known, while there are few
+  ArraySummary() { ranges.valuesKnown = true; }
   void Clear() { *this = ArraySummary(); }
   // Takes in v[count .. n); the first count values must not have changed.
   void Grow(const float* v, std::size_t n);

@@ -747,6 +747,65 @@ TEST(PlotReduction, DotsAreTheVisiblePixelsEachOnce) {
   }
 }
 
+// A quantised series (a 10-bit reading scaled, as pressure is) leaves rows between its values
+// that no point reaches. Its summary keeps the distinct values, and the dots drawn with them
+// are those drawn without: also for NaN and infinities among them, both zeros, values on and
+// beside the rows' edges, and at every zoom. Once there are too many values they are given up.
+TEST(PlotReduction, KnownValuesLeaveOutBlocksWithTheSamePixels) {
+  std::mt19937 rng(11);
+  const float INF = std::numeric_limits<float>::infinity();
+  std::vector<float> tx, ty;
+  for (int i = 0; i < 300000; ++i) {
+    tx.push_back(i * 0.002f - 300);
+    const int level = 300 + static_cast<int>(rng() % 60) - (i / 40000 % 2 ? 80 : 0);
+    float y = static_cast<float>(level - 104) * 0.0137f - 2.0f;
+    if (i % 7919 == 0) y = NaN;
+    if (i % 10007 == 0) y = i % 2 ? INF : -INF;
+    if (i % 4099 == 0) y = i % 2 ? 0.0f : -0.0f;
+    ty.push_back(y);
+  }
+  // Values on a row's edge (0.25 at four rows a unit) and one float beside it.
+  for (int i = 0; i < 20000; ++i) {
+    tx.push_back(300 + i * 0.002f);
+    const float y = static_cast<float>(i % 13) * 0.25f;
+    ty.push_back(i % 3 == 0 ? y : std::nextafter(y, i % 3 == 1 ? 100.0f : -100.0f));
+  }
+  // Grown a piece at a time, as a live recording's summary is.
+  ArraySummary summary;
+  for (std::size_t n = 0; n < ty.size();) {
+    n = std::min(ty.size(), n + 1 + n / 3);
+    summary.Grow(ty.data(), n);
+  }
+  ASSERT_TRUE(summary.ranges.valuesKnown);
+  std::set<float> distinct;
+  const std::size_t whole = ty.size() / BlockRanges::BLOCK * BlockRanges::BLOCK;
+  for (std::size_t i = 0; i < whole; ++i)
+    if (!std::isnan(ty[i])) distinct.insert(ty[i]);  // the two zeros are one here
+  std::set<float> kept(summary.ranges.values.begin(), summary.ranges.values.end());
+  EXPECT_EQ(kept, distinct);
+  EXPECT_TRUE(std::is_sorted(summary.ranges.values.begin(), summary.ranges.values.end()));
+
+  for (const PixelMapping& m :
+       {PixelMapping{0, 0.6, 1, 40}, PixelMapping{0, 0.6, 1, 300}, PixelMapping{-250, 9, 2, 52},
+        PixelMapping{305, 40, 1.5, 100}, PixelMapping{0, 0.6, 1, 0.5}}) {
+    std::vector<PixelPoint> plain, withValues;
+    ReduceDots(tx.data(), ty.data(), tx.size(), m, VIEW, plain, true);
+    ReduceDots(tx.data(), ty.data(), tx.size(), m, VIEW, withValues, true, &summary.ranges);
+    EXPECT_GT(plain.size(), 100u);
+    EXPECT_EQ(withValues, plain) << m.centreX << " " << m.pxPerUnitY;
+  }
+
+  // A series of many values: given up, and nothing of them kept.
+  std::vector<float> many(BlockRanges::BLOCK * 8);
+  for (std::size_t i = 0; i < many.size(); ++i) many[i] = static_cast<float>(i) * 0.5f;
+  ArraySummary manySummary;
+  manySummary.Grow(many.data(), many.size());
+  EXPECT_FALSE(manySummary.ranges.valuesKnown);
+  EXPECT_TRUE(manySummary.ranges.values.empty());
+  manySummary.Clear();
+  EXPECT_TRUE(manySummary.ranges.valuesKnown);
+}
+
 // Stamps at every dot as rows of runs: each stamped pixel once, runs merged where stamps
 // touch, and runs that end at the box's right edge.
 TEST(PlotReduction, StampRunsCoverEachStampedPixelOnce) {
@@ -764,6 +823,34 @@ TEST(PlotReduction, StampRunsCoverEachStampedPixelOnce) {
   EXPECT_EQ(pixels, want.size());
   // Row 0: the three pluses' middles and arms make one run from -1 to 5.
   EXPECT_NE(std::find(runs.begin(), runs.end(), PixelRun{-1, 0, 7}), runs.end());
+
+  // A plot's worth of dots, dense rows and sparse ones, over a box many words wide; stamps
+  // with a gap in a row and one run longer than a word. The runs go row by row, left to
+  // right, and never touch: each is as long as it can be.
+  std::mt19937 rng(3);
+  std::vector<PixelPoint> many;
+  for (int x = -150; x < 250; ++x)
+    for (int k = 0; k < 12; ++k) many.push_back({x, static_cast<int>(rng() % 9) * 4 + (x > 100 ? 40 : 0)});
+  for (int k = 0; k < 50; ++k) many.push_back({static_cast<int>(rng() % 400) - 150, static_cast<int>(rng() % 200)});
+  const std::vector<PixelPoint> ring = {{-2, -1}, {-1, -1}, {1, -1}, {2, -1}, {-2, 0}, {2, 0}, {0, 2}};
+  std::vector<PixelPoint> bar;
+  for (int x = -40; x < 40; ++x) bar.push_back({x, 1});
+  for (const std::vector<PixelPoint>* shape : {&plus, &ring, static_cast<const std::vector<PixelPoint>*>(&bar)}) {
+    std::vector<PixelRun> laid;
+    StampRuns(many, *shape, laid);
+    std::set<std::pair<int, int>> wanted, covered;
+    for (const PixelPoint& d : many)
+      for (const PixelPoint& o : *shape) wanted.insert({d.x + o.x, d.y + o.y});
+    for (std::size_t i = 0; i < laid.size(); ++i) {
+      const PixelRun& r = laid[i];
+      for (int k = 0; k < r.length; ++k) covered.insert({r.x + k, r.y});
+      if (i > 0) {
+        const PixelRun& p = laid[i - 1];
+        EXPECT_TRUE(p.y < r.y || (p.y == r.y && p.x + p.length < r.x)) << i;
+      }
+    }
+    EXPECT_EQ(covered, wanted);
+  }
 }
 
 // The plot on screen under a dark theme: lightness turned over, hues kept, curves readable.

@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <set>
 #include <vector>
 
 namespace {
@@ -416,6 +417,14 @@ void ExpectSummaryOf(const plotcore::ArraySummary& s, const std::vector<float>& 
   }
   EXPECT_EQ(s.sorted, sorted) << what;
   EXPECT_EQ(s.ranges.lo.size(), v.size() / plotcore::BlockRanges::BLOCK) << what;
+  // The distinct values of the whole blocks, while there are few.
+  std::set<float> distinct;
+  for (size_t i = 0; i < s.ranges.lo.size() * plotcore::BlockRanges::BLOCK; ++i)
+    if (!std::isnan(v[i])) distinct.insert(v[i]);
+  EXPECT_EQ(s.ranges.valuesKnown, distinct.size() <= plotcore::BlockRanges::MAX_VALUES) << what;
+  if (s.ranges.valuesKnown) {
+    EXPECT_EQ(std::set<float>(s.ranges.values.begin(), s.ranges.values.end()), distinct) << what;
+  }
 }
 
 // The summaries describe the series as shown: the smoothed copies while the filter is on.

@@ -6,8 +6,13 @@
 #include <wx/image.h>
 #include <wx/window.h>
 
+#ifdef VRX_HAVE_CAIRO
+#include <cairo.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <tuple>
 
@@ -176,6 +181,7 @@ struct SeriesPainter {
     static thread_local std::vector<plotcore::PixelRun> runs;
     runs.clear();
     plotcore::StampRuns(dots, *stamp, runs);
+    if (MaskRuns(gc, runs, pen.GetColour())) return;
     const wxBrush oldBrush = dc.GetBrush();
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(pen.GetColour()));
@@ -184,6 +190,58 @@ struct SeriesPainter {
     gc->FillPath(path);
     dc.SetBrush(oldBrush);
     dc.SetPen(pen);
+  }
+
+  // The runs as one mask, composited in the colour: cairo fills a path of thousands of
+  // rectangles one edge at a time (3.5 ms for 5,000 runs), a mask the size of their box at
+  // once. Only where the context draws with cairo, a pixel a unit, moved by whole pixels:
+  // then the mask's pixels land on the device's as the rectangles' would. False when it
+  // cannot, and the caller fills the path.
+  static bool MaskRuns(wxGraphicsContext* gc, const std::vector<plotcore::PixelRun>& runs, const wxColour& colour) {
+#ifdef VRX_HAVE_CAIRO
+    if (runs.empty()) return true;
+    if (gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer()) return false;
+    cairo_t* cr = static_cast<cairo_t*>(gc->GetNativeContext());
+    if (!cr) return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || m.x0 != std::floor(m.x0) || m.y0 != std::floor(m.y0))
+      return false;
+    double sx = 1, sy = 1;
+    cairo_surface_get_device_scale(cairo_get_target(cr), &sx, &sy);
+    if (sx != 1 || sy != 1) return false;
+    int left = runs.front().x, right = left, top = runs.front().y, bottom = top;
+    for (const plotcore::PixelRun& r : runs) {
+      left = std::min(left, r.x);
+      right = std::max(right, r.x + r.length - 1);
+      top = std::min(top, r.y);
+      bottom = std::max(bottom, r.y);
+    }
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, right - left + 1, bottom - top + 1);
+    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(mask);
+      return false;
+    }
+    cairo_surface_flush(mask);
+    unsigned char* data = cairo_image_surface_get_data(mask);
+    const int stride = cairo_image_surface_get_stride(mask);
+    for (int y = 0; y <= bottom - top; ++y) std::memset(data + static_cast<std::ptrdiff_t>(y) * stride, 0, static_cast<std::size_t>(right - left + 1));
+    for (const plotcore::PixelRun& r : runs)
+      std::memset(data + static_cast<std::ptrdiff_t>(r.y - top) * stride + (r.x - left), 0xFF, static_cast<std::size_t>(r.length));
+    cairo_surface_mark_dirty(mask);
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_set_source_rgba(cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0, colour.Alpha() / 255.0);
+    cairo_mask_surface(cr, mask, left, top);
+    cairo_restore(cr);
+    cairo_surface_destroy(mask);
+    return true;
+#else
+    (void)gc;
+    (void)runs;
+    (void)colour;
+    return false;
+#endif
   }
 
   // The pixels one aliased dot call of this pen covers, relative to its point, by drawing one

@@ -4,7 +4,7 @@ set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 PKGS=(cmake g++ make pkg-config libusb-dev umockdev libumockdev-dev libwxgtk3.2-dev
-      libgtk-3-dev libgtest-dev libbenchmark-dev xvfb xauth imagemagick
+      libgtk-3-dev libcairo2-dev libgtest-dev libbenchmark-dev xvfb xauth imagemagick
       desktop-file-utils dpkg-dev clang libclang-rt-14-dev shared-mime-info xdg-utils libglib2.0-bin
       xdotool gettext python3-pyatspi at-spi2-core dbus wx3.2-i18n lintian appstream
       gnumeric locales librsvg2-bin poppler-utils elfutils)

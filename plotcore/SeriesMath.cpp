@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <immintrin.h>
 #include <limits>
 
 #include "plotcore/PlotView.h"
@@ -848,6 +849,33 @@ void BlockRanges::Grow(const float* ys, std::size_t n) {
   if (valuesKnown && lo.size() > firstNew) TrackValues(ys, firstNew);
 }
 
+namespace {
+
+// How many of y[0 .. n), eight at a time, are NaN or sit in the first slot their hash names
+// (the values a table holds already, but for the few a collision moved on): most of a long
+// series, once its values are known, which then costs a gathered look-up per eight values.
+__attribute__((target("avx2"))) std::size_t KnownInFirstSlots(const float* y, std::size_t n,
+                                                              const std::uint32_t* slots) {
+  typedef unsigned u8 __attribute__((vector_size(32)));
+  typedef float f8 __attribute__((vector_size(32)));
+  const unsigned g = 0x9E3779B1u;
+  const u8 golden = {g, g, g, g, g, g, g, g};
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    u8 bits;
+    std::memcpy(&bits, y + i, sizeof bits);
+    f8 v;
+    std::memcpy(&v, y + i, sizeof v);
+    const u8 slot = (bits * golden) >> 20;
+    const __m256i held = _mm256_i32gather_epi32(reinterpret_cast<const int*>(slots), reinterpret_cast<__m256i>(slot), 4);
+    const u8 fine = (reinterpret_cast<u8>(held) == bits) | reinterpret_cast<u8>(v != v);
+    if (_mm256_movemask_epi8(reinterpret_cast<__m256i>(fine)) != -1) break;
+  }
+  return i;
+}
+
+}  // namespace
+
 void BlockRanges::TrackValues(const float* ys, std::size_t fromBlock) {
   // An open-addressed set of the values' bits, four times the values' room: the values known
   // already, then each new one looked up once (a run of equal ones once). No NaN goes in, so
@@ -877,17 +905,22 @@ void BlockRanges::TrackValues(const float* ys, std::size_t fromBlock) {
     return b;
   };
   for (float v : values) insert(bitsOf(v));
+  static const bool avx2 = __builtin_cpu_supports("avx2");
   for (std::size_t k = fromBlock; k < lo.size(); ++k) {
     if (lo[k] == hi[k]) {  // one value all through (a NaN lo never equals)
       if (insert(bitsOf(lo[k]))) values.push_back(lo[k]);
     } else {
       const float* y = ys + k * BLOCK;
       std::uint32_t last = EMPTY;
-      for (std::size_t i = 0; i < BLOCK; ++i) {
-        const std::uint32_t bits = bitsOf(y[i]);
-        if (bits == last) continue;
-        last = bits;
-        if (y[i] == y[i] && insert(bits)) values.push_back(y[i]);
+      for (std::size_t i = 0; i < BLOCK;) {
+        if (avx2) i += KnownInFirstSlots(y + i, BLOCK - i, slots);
+        // The next eight one at a time: a new value, or one a collision moved on.
+        for (const std::size_t stop = std::min(BLOCK, i + 8); i < stop; ++i) {
+          const std::uint32_t bits = bitsOf(y[i]);
+          if (bits == last) continue;
+          last = bits;
+          if (y[i] == y[i] && insert(bits)) values.push_back(y[i]);
+        }
       }
     }
     if (count > MAX_VALUES) {

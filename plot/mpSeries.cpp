@@ -222,10 +222,10 @@ struct SeriesPainter {
       cairo_surface_destroy(mask);
       return false;
     }
+    // A new image surface is cleared already: only the runs are written.
     cairo_surface_flush(mask);
     unsigned char* data = cairo_image_surface_get_data(mask);
     const int stride = cairo_image_surface_get_stride(mask);
-    for (int y = 0; y <= bottom - top; ++y) std::memset(data + static_cast<std::ptrdiff_t>(y) * stride, 0, static_cast<std::size_t>(right - left + 1));
     for (const plotcore::PixelRun& r : runs)
       std::memset(data + static_cast<std::ptrdiff_t>(r.y - top) * stride + (r.x - left), 0xFF, static_cast<std::size_t>(r.length));
     cairo_surface_mark_dirty(mask);

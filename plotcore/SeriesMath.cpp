@@ -1,6 +1,7 @@
 #include "plotcore/SeriesMath.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -616,6 +617,11 @@ void MarkRows(const T* ys, std::size_t i, std::size_t end, const RowMapping& m, 
   for (; i < end; ++i) marks[static_cast<std::size_t>(m.RowOf(static_cast<double>(ys[i])))] = 1;
 }
 
+bool HasAvx2() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+}
+
 // Eight at a time in double where the processor has AVX2: the same operations as RowOf, so
 // the same rows, with no edge to check. Point mode passes over every visible point at each
 // paint, and the pressure's quantised values leave its blocks never all covered.
@@ -653,8 +659,7 @@ __attribute__((target("avx2"))) void MarkRowsAvx2(const float* ys, std::size_t i
 // Four at a time in float otherwise. A value whose float row lies within the tolerance of a
 // row's edge takes the double's row.
 inline void MarkRows(const float* ys, std::size_t i, std::size_t end, const RowMapping& m, unsigned char* marks) {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2) {
+  if (HasAvx2()) {
     MarkRowsAvx2(ys, i, end, m, marks);
     return;
   }
@@ -851,6 +856,11 @@ void BlockRanges::Grow(const float* ys, std::size_t n) {
 
 namespace {
 
+// The slot of a value's bits in the value table of TrackValues: the top 12 bits of their
+// product with a large odd constant.
+constexpr std::uint32_t HASH_FACTOR = 0x9E3779B1u;
+constexpr int HASH_SHIFT = 20;
+
 // How many of y[0 .. n), eight at a time, are NaN or sit in the first slot their hash names
 // (the values a table holds already, but for the few a collision moved on): most of a long
 // series, once its values are known, which then costs a gathered look-up per eight values.
@@ -858,15 +868,14 @@ __attribute__((target("avx2"))) std::size_t KnownInFirstSlots(const float* y, st
                                                               const std::uint32_t* slots) {
   typedef unsigned u8 __attribute__((vector_size(32)));
   typedef float f8 __attribute__((vector_size(32)));
-  const unsigned g = 0x9E3779B1u;
-  const u8 golden = {g, g, g, g, g, g, g, g};
+  const std::uint32_t g = HASH_FACTOR;
+  const u8 factor = {g, g, g, g, g, g, g, g};
   std::size_t i = 0;
   for (; i + 8 <= n; i += 8) {
     u8 bits;
     std::memcpy(&bits, y + i, sizeof bits);
-    f8 v;
-    std::memcpy(&v, y + i, sizeof v);
-    const u8 slot = (bits * golden) >> 20;
+    const f8 v = reinterpret_cast<f8>(bits);
+    const u8 slot = (bits * factor) >> HASH_SHIFT;
     const __m256i held = _mm256_i32gather_epi32(reinterpret_cast<const int*>(slots), reinterpret_cast<__m256i>(slot), 4);
     const u8 fine = (reinterpret_cast<u8>(held) == bits) | reinterpret_cast<u8>(v != v);
     if (_mm256_movemask_epi8(reinterpret_cast<__m256i>(fine)) != -1) break;
@@ -882,14 +891,14 @@ void BlockRanges::TrackValues(const float* ys, std::size_t fromBlock) {
   // a NaN's pattern marks an empty slot.
   constexpr std::uint32_t EMPTY = 0xffffffffu;
   constexpr std::size_t SLOTS = 4 * MAX_VALUES, MASK = SLOTS - 1;
-  static_assert((SLOTS & MASK) == 0 && SLOTS >= MAX_VALUES + BLOCK);
+  static_assert(SLOTS == std::size_t{1} << (32 - HASH_SHIFT) && SLOTS >= MAX_VALUES + BLOCK);
   static thread_local std::vector<std::uint32_t> table;
   table.assign(SLOTS, EMPTY);
   std::uint32_t* const slots = table.data();
   const std::size_t known = values.size();
   std::size_t count = 0;
   const auto insert = [slots, &count](std::uint32_t bits) {
-    for (std::size_t h = (bits * 0x9E3779B1u) >> 20;; h = (h + 1) & MASK) {
+    for (std::size_t h = (bits * HASH_FACTOR) >> HASH_SHIFT;; h = (h + 1) & MASK) {
       if (slots[h] == bits) return false;
       if (slots[h] == EMPTY) {
         slots[h] = bits;
@@ -898,14 +907,9 @@ void BlockRanges::TrackValues(const float* ys, std::size_t fromBlock) {
       }
     }
   };
-  static_assert(SLOTS == 4096, "the hash takes the top 12 bits");
-  const auto bitsOf = [](float v) {
-    std::uint32_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-  };
+  const auto bitsOf = [](float v) { return std::bit_cast<std::uint32_t>(v); };
   for (float v : values) insert(bitsOf(v));
-  static const bool avx2 = __builtin_cpu_supports("avx2");
+  const bool avx2 = HasAvx2();
   for (std::size_t k = fromBlock; k < lo.size(); ++k) {
     if (lo[k] == hi[k]) {  // one value all through (a NaN lo never equals)
       if (insert(bitsOf(lo[k]))) values.push_back(lo[k]);

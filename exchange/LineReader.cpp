@@ -12,6 +12,31 @@ LineReader::LineReader(int fd, size_t maxLine)
       m_size(std::max<size_t>(256 * 1024, 2 * maxLine + 2)),
       m_buf(new char[m_size]) {}
 
+LineReader::LineReader(int fd, size_t maxLine, int64_t at) : LineReader(fd, maxLine) {
+  m_pread = true;
+  m_offset = at;
+}
+
+bool LineReader::SkipTo(int64_t offset, int64_t lines) {
+  const int64_t here = Offset();
+  if (offset < here) return false;
+  m_line += lines;
+  m_ended = true;
+  if (offset <= m_offset) {
+    m_pos += static_cast<size_t>(offset - here);
+    return true;
+  }
+  // Beyond the buffer: what it holds is passed over.
+  if (!m_pread && lseek(m_fd, offset - m_offset, SEEK_CUR) < 0) {
+    m_errno = errno;
+    return false;
+  }
+  m_pos = m_end = 0;
+  m_offset = offset;
+  m_eof = false;
+  return true;
+}
+
 bool LineReader::Fill() {
   // Keep the unfinished line, make room behind it.
   if (m_pos > 0) {
@@ -20,7 +45,8 @@ bool LineReader::Fill() {
     m_pos = 0;
   }
   while (m_end < m_size) {
-    const ssize_t n = read(m_fd, m_buf.get() + m_end, m_size - m_end);
+    const ssize_t n = m_pread ? pread(m_fd, m_buf.get() + m_end, m_size - m_end, m_offset)
+                              : read(m_fd, m_buf.get() + m_end, m_size - m_end);
     if (n < 0) {
       if (errno == EINTR) continue;
       m_errno = errno;
@@ -31,6 +57,7 @@ bool LineReader::Fill() {
       break;
     }
     m_end += static_cast<size_t>(n);
+    m_offset += n;
     break;
   }
   return true;

@@ -1,18 +1,25 @@
 #include "WorkFile.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <span>
+#include <stop_token>
 #include <system_error>
 #include <thread>
 
@@ -61,10 +68,17 @@ size_t ParseEscape(std::string_view s, size_t i, char32_t& cp, bool& empty) {
 
 std::string Quote(std::string_view fileText) { return "„" + Excerpt(fileText) + "“"; }
 
+// The longest line read.
+constexpr size_t LINE_LIMIT = 16 * 1024;
+// A recording of this many sample lines or more is read by two threads; the times of its
+// first lines tell how far apart the lines' times lie.
+constexpr int32_t TWO_THREAD_LINES = 1 << 17;
+constexpr int32_t ESTIMATE_LINES = 4096;
+
 class WorkFileParser {
  public:
   WorkFileParser(int fd, size_t fileSize, WorkFileReadResult& result)
-      : m_in(fd), m_fileSize(fileSize), m_result(result) {}
+      : m_fd(fd), m_in(fd, LINE_LIMIT), m_fileSize(fileSize), m_result(result) {}
 
   bool Parse();
 
@@ -106,6 +120,7 @@ class WorkFileParser {
   bool ReadText(std::string& text, const std::string& what, bool title);
   bool ReadSamples(Storage& rec, int32_t n);
 
+  int m_fd;
   LineReader m_in;
   size_t m_fileSize;
   WorkFileReadResult& m_result;
@@ -161,30 +176,202 @@ bool WorkFileParser::ReadText(std::string& text, const std::string& what, bool t
   return true;
 }
 
+// The four numbers of a sample line, as the writer separates them; false if the line holds
+// anything else.
+bool ParseSampleLine(std::string_view line, float (&v)[4]) {
+  size_t pos = 0;
+  for (int k = 0; k < 4; ++k) {
+    const size_t start = pos;
+    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+    if (k > 0 && pos == start) return false;  // numbers need a separator
+    const size_t used = ParseFloat(line.substr(pos), v[k]);
+    if (used == 0) return false;
+    pos += used;
+  }
+  while (pos < line.size() && IsCSpace(static_cast<unsigned char>(line[pos]))) ++pos;
+  return pos == line.size();
+}
+
+// Advice on the whole pages of an array; only a hint, so a refusal changes nothing.
+void AdvisePages(std::span<float> array, int advice) {
+  const uintptr_t page = 4096;
+  const uintptr_t start = (reinterpret_cast<uintptr_t>(array.data()) + page - 1) & ~(page - 1);
+  const uintptr_t end = reinterpret_cast<uintptr_t>(array.data() + array.size()) & ~(page - 1);
+  if (start < end) madvise(reinterpret_cast<void*>(start), end - start, advice);
+}
+
+// The time in the first sample line that starts at or after byte `at` (from a look at a few
+// hundred bytes there); NaN where there is none.
+double TimeOfLineAt(int fd, int64_t at) {
+  char buf[512];
+  const ssize_t got = pread(fd, buf, sizeof buf, at - 1);
+  if (got <= 0) return std::numeric_limits<double>::quiet_NaN();
+  const std::string_view bytes(buf, static_cast<size_t>(got));
+  const size_t start = bytes.find('\n');
+  const size_t end = start == std::string_view::npos ? start : bytes.find('\n', start + 1);
+  float v[4];
+  if (end == std::string_view::npos) return std::numeric_limits<double>::quiet_NaN();
+  std::string_view line = bytes.substr(start + 1, end - start - 1);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return ParseSampleLine(line, v) ? v[0] : std::numeric_limits<double>::quiet_NaN();
+}
+
+// Sample lines read by a second thread from the middle of a long recording on, while the
+// parser reads its first half. It takes only whole, good sample lines and stops at the first
+// other line, at the end of the file, or once it holds as many as the parser says are left;
+// whatever it stopped at, the parser reads itself, so every message is the one a reading
+// from the start gives. Where its lines begin is known only to it, and how many lines come
+// before them only to the parser once it gets there.
+class SampleLinesAhead {
+ public:
+  // `pages`: where the parser's arrays will take these lines, for the thread to fault in
+  // first, so that moving them over costs a copy and not the pages as well.
+  SampleLinesAhead(int fd, int64_t from, int64_t atMost, std::array<std::span<float>, 4> pages) : m_limit(atMost) {
+    for (std::vector<float>& s : m_series) {
+      s.reserve(static_cast<size_t>(atMost / 2 + atMost / 16));
+      AdvisePages({s.data(), s.capacity()}, MADV_HUGEPAGE);
+    }
+    m_thread = std::jthread([this, fd, from, pages](std::stop_token stop) {
+      try {
+        // Only the page tables: what the pages hold stays as it is.
+        for (const std::span<float> p : pages) AdvisePages(p, MADV_POPULATE_WRITE);
+        Run(fd, from, stop);
+      } catch (const std::bad_alloc&) {
+        // The lines taken so far stand; the parser reads the rest itself.
+        Publish(-1);
+      }
+    });
+  }
+
+  // Where its first line starts, -1 if it found none; waits until it knows.
+  int64_t Start() {
+    std::unique_lock lock(m_mutex);
+    m_started.wait(lock, [this] { return m_start != UNKNOWN; });
+    return m_start;
+  }
+
+  // The parser has read up to Start(), and `left` lines are still to come: waits for the
+  // thread to end. Returns how many of them it has, in order. It may have taken a few more
+  // before it learnt how many were left: lines after the recording's that look like samples
+  // (its title, date and information); it leaves those out, or all if there were more.
+  int64_t Finish(int64_t left) {
+    m_limit.store(left, std::memory_order_relaxed);
+    m_thread.join();
+    if (m_count > left) m_count = m_count - left < static_cast<int64_t>(m_ends.size()) ? left : 0;
+    return m_count;
+  }
+  // After Finish: where the lines it has end.
+  int64_t End() const { return m_ends[static_cast<size_t>(m_count) % m_ends.size()]; }
+  void MoveInto(std::vector<float> (&series)[4]) {
+    for (int k = 0; k < 4; ++k) series[k].insert(series[k].end(), m_series[k].begin(), m_series[k].begin() + m_count);
+  }
+
+ private:
+  static constexpr int64_t UNKNOWN = -2;
+
+  // Where its first line starts, once: Start() waits for it.
+  void Publish(int64_t start) {
+    {
+      std::lock_guard lock(m_mutex);
+      if (m_start != UNKNOWN) return;
+      m_start = start;
+    }
+    m_started.notify_one();
+  }
+
+  void Run(int fd, int64_t from, const std::stop_token& stop) {
+    // Lines start after a line end: the one that crosses `from` is passed over.
+    LineReader in(fd, LINE_LIMIT, from - 1);
+    std::string_view line;
+    const bool found = in.Next(line) == LineReader::LINE && in.LineEnded();
+    Publish(found ? in.Offset() : -1);
+    if (!found) return;
+    float v[4];
+    while (m_count < m_limit.load(std::memory_order_relaxed) && !stop.stop_requested() &&
+           in.Next(line) == LineReader::LINE && in.LineEnded() && ParseSampleLine(line, v)) {
+      for (int k = 0; k < 4; ++k) m_series[k].push_back(v[k]);
+      ++m_count;
+      m_ends[static_cast<size_t>(m_count) % m_ends.size()] = in.Offset();
+    }
+  }
+
+  std::vector<float> m_series[4];
+  std::atomic<int64_t> m_limit;
+  // The thread's until it is joined: the lines it has, and where the last few of them end.
+  int64_t m_count = 0;
+  std::array<int64_t, 4> m_ends{};
+  std::mutex m_mutex;
+  std::condition_variable m_started;
+  int64_t m_start = UNKNOWN;
+  std::jthread m_thread;  // last: goes first, asked to stop and joined
+};
+
 bool WorkFileParser::ReadSamples(Storage& rec, int32_t n) {
   // Room for what the count claims, but no more than the file can hold: a sample line has
   // at least eight bytes, so a damaged count cannot make a small file claim much memory.
   const size_t room = std::min(static_cast<size_t>(n), m_fileSize / 8);
   std::vector<float> series[4];
-  for (std::vector<float>& s : series) s.reserve(room);
+  for (std::vector<float>& s : series) {
+    s.reserve(room);
+    // A week's arrays hold tens of megabytes each: faulted in 2 MB at a time where the
+    // system gives huge pages, not 4 KB.
+    if (room >= TWO_THREAD_LINES) AdvisePages({s.data(), room}, MADV_HUGEPAGE);
+  }
+  // A long recording is read by two threads on a machine with a second core: its second
+  // half by SampleLinesAhead, from where the times of its lines put the middle.
+  std::unique_ptr<SampleLinesAhead> ahead;
+  int64_t aheadStart = -1;
+  const int64_t first = m_in.Offset();
   std::string_view line;
   for (int32_t i = 0; i < n; ++i) {
+    if (i == ESTIMATE_LINES && n - i >= TWO_THREAD_LINES && std::thread::hardware_concurrency() > 1) {
+      // Where the line halfway between here and the last one lies: first as the first
+      // lines' length puts it, then moved by the times of the lines found there, as lines
+      // grow longer when the times gain digits. Only how evenly the threads share the work
+      // hangs on it; a time that says nothing (not rising, not this recording's) ends the
+      // search where it is.
+      const int64_t left = n - i, here = m_in.Offset(), fileEnd = static_cast<int64_t>(m_fileSize);
+      const double t0 = series[0].front(), step = (series[0].back() - t0) / (i - 1);
+      const double middle = i + left / 2;
+      int64_t guess = here + (here - first) * left / i / 2;
+      for (int tries = 0; tries < 4 && guess > here && guess < fileEnd; ++tries) {
+        const double index = (TimeOfLineAt(m_fd, guess) - t0) / step;
+        if (!(index > i && index < n) || std::fabs(index - middle) < 1024) break;
+        const double bytesPerLine = static_cast<double>(guess - here) / (index - i);
+        const int64_t next = guess + static_cast<int64_t>((middle - index) * bytesPerLine);
+        if (next <= here || next >= fileEnd) break;
+        guess = next;
+      }
+      if (guess > here && guess < fileEnd) {
+        // Its lines go from about the middle on; a little past it, the pages are surely theirs.
+        std::array<std::span<float>, 4> pages;
+        const size_t from = static_cast<size_t>(middle) + static_cast<size_t>(left / 32);
+        if (room == static_cast<size_t>(n) && from < room)
+          for (int k = 0; k < 4; ++k) pages[k] = std::span<float>(series[k].data() + from, room - from);
+        try {
+          ahead = std::make_unique<SampleLinesAhead>(m_fd, guess, left, pages);
+          aheadStart = ahead->Start();
+        } catch (const std::exception&) {
+          aheadStart = -1;  // no thread or no memory for one: this thread reads it all
+        }
+        if (aheadStart < 0) ahead.reset();
+      }
+    }
+    if (ahead && m_in.Offset() == aheadStart) {
+      const int64_t taken = ahead->Finish(n - i);
+      if (taken > 0) {
+        ahead->MoveInto(series);
+        if (!m_in.SkipTo(ahead->End(), taken)) return Report(LineReader::READ_ERROR, "");
+        i += static_cast<int32_t>(taken);
+      }
+      ahead.reset();
+      if (i == n) break;
+    }
     // The common path builds no text: the description is made only for a fault.
     if (const LineReader::Status st = m_in.Next(line); st != LineReader::LINE)
       return Report(st, CoreTrF("Messwert %d von %d", i + 1, n));
     float v[4];
-    size_t pos = 0;
-    bool good = true;
-    for (int k = 0; k < 4 && good; ++k) {
-      const size_t start = pos;
-      while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
-      if (k > 0 && pos == start) good = false;  // numbers need a separator
-      const size_t used = good ? ParseFloat(line.substr(pos), v[k]) : 0;
-      good = used > 0;
-      pos += used;
-    }
-    while (good && pos < line.size() && IsCSpace(static_cast<unsigned char>(line[pos]))) ++pos;
-    if (!good || pos != line.size())
+    if (!ParseSampleLine(line, v))
       return Fail(m_in.LineNumber(), CoreTrF("in Zeile %lld steht %s, erwartet war Messwert %d von %d%s (vier Zahlen)",
                                              Line(), Quote(line).c_str(), i + 1, n, Where().c_str()));
     if (!m_in.LineEnded() && !Whole(line)) return false;

@@ -220,6 +220,115 @@ TEST(WorkFile, LargeFileReadsBackAcrossBufferRefills) {
   }
 }
 
+// Recordings long enough to be read by two threads: the lines must come back the same, in
+// order, however the file's times run and whatever follows the long recording.
+TEST(WorkFile, LongRecordingsReadByTwoThreadsComeBackWhole) {
+  const int n = 150000;
+  // Values a six-decimal text holds exactly, so what comes back must equal what went in.
+  const auto recording = [](int count, float (*time)(int)) {
+    Storage s("1/01/2020 0:00:00", 100, 1, false);
+    for (int i = 0; i < count; ++i)
+      s.AppendSample(time(i), static_cast<float>(i % 977) * 0.125f, static_cast<float>(i % 613) - 300.0f,
+                     static_cast<float>(i / 8) * 0.5f);
+    return s;
+  };
+  const auto steps = [](int i) { return static_cast<float>(i) * 0.125f; };
+  struct Case {
+    const char* what;
+    std::vector<Storage> set;
+  };
+  Storage looksLikeSamples = recording(3, steps);
+  looksLikeSamples.SetTitle("1 2 3 4");
+  looksLikeSamples.SetInfo("5.000000 6.000000 7.000000 8.000000");
+  const Case cases[] = {
+      {"times in steps", {recording(n, steps)}},
+      {"then texts that look like samples", {recording(n, steps), looksLikeSamples}},
+      {"two long ones", {recording(n, steps), recording(n + 1, steps)}},
+      {"times that go back", {recording(n, [](int i) { return static_cast<float>(i % 1000); })}},
+      {"times all the same", {recording(n, [](int) { return 0.0f; })}},
+      {"times that go down", {recording(n, [](int i) { return static_cast<float>(-i); })}},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    const std::string path = dir.File("long.kdl");
+    ASSERT_TRUE(WriteWorkFile(path, c.set).ok) << c.what;
+    const WorkFileReadResult r = LoadWorkFile(path);
+    ASSERT_TRUE(r.ok) << c.what << ": " << r.message;
+    ASSERT_EQ(r.recordings.size(), c.set.size()) << c.what;
+    for (size_t k = 0; k < c.set.size(); ++k) {
+      ExpectSameRecording(r.recordings[k], c.set[k]);
+      EXPECT_TRUE(r.recordings[k].GetTime() == c.set[k].GetTime()) << c.what << ", recording " << k;
+      EXPECT_TRUE(r.recordings[k].GetFlow() == c.set[k].GetFlow()) << c.what << ", recording " << k;
+      EXPECT_TRUE(r.recordings[k].GetPressure() == c.set[k].GetPressure()) << c.what << ", recording " << k;
+      EXPECT_TRUE(r.recordings[k].GetVolume() == c.set[k].GetVolume()) << c.what << ", recording " << k;
+    }
+  }
+}
+
+// A fault anywhere in a long recording is named as in a short one: the line, what stands
+// there and which sample was expected, whichever thread came upon it first.
+TEST(WorkFile, DamageInALongRecordingIsNamedByItsLine) {
+  const int n = 150000;
+  const std::string head = "430000\r\n1\r\nT\r\nD\r\nI\r\n7\r\n100\r\n98\r\n1\r\n0\r\n" + std::to_string(n) + "\r\n";
+  const int64_t firstSampleLine = 12;
+  const auto sample = [](int i) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%f 1.000000 2.000000 3.000000\r\n", i * 0.1);
+    return std::string(buf);
+  };
+  // The file's samples, with `damaged` in place of sample `at` and none from `end` on.
+  const auto file = [&](int at, const std::string& damaged, int end) {
+    std::string text = head;
+    for (int i = 0; i < end; ++i) text += i == at ? damaged : sample(i);
+    return text;
+  };
+  struct Case {
+    const char* what;
+    std::string data;
+    int64_t line;
+    std::string mentions;
+  };
+  const Case cases[] = {
+      {"bad number in the second half", file(n * 3 / 4, "1.0 2.0 abc 4.0\r\n", n), firstSampleLine + n * 3 / 4,
+       "erwartet war Messwert " + std::to_string(n * 3 / 4 + 1) + " von " + std::to_string(n)},
+      {"bad number at the middle", file(n / 2, "1 2 3\r\n", n), firstSampleLine + n / 2, "vier Zahlen"},
+      {"bad number before the second thread starts", file(10, "x\r\n", n), firstSampleLine + 10, "„x“"},
+      {"bad number in the first half", file(n / 4, "1 2 3 4 5\r\n", n), firstSampleLine + n / 4, "„1 2 3 4 5“"},
+      {"a line too long", file(n * 2 / 3, std::string(20000, '7') + "\r\n", n), firstSampleLine + n * 2 / 3,
+       "ist zu lang"},
+      {"fewer samples than announced", file(-1, "", n - 5), firstSampleLine + n - 5,
+       "Messwert " + std::to_string(n - 4) + " von " + std::to_string(n)},
+      {"the last line cut off", file(n - 1, "14999.900000 1.000000 2.000000 0.33", n), firstSampleLine + n - 1,
+       "abgeschnitten"},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    const std::string path = dir.File("damaged.kdl");
+    WriteAll(path, c.data);
+    const WorkFileReadResult r = LoadWorkFile(path);
+    EXPECT_FALSE(r.ok) << c.what;
+    EXPECT_TRUE(r.recordings.empty()) << c.what;
+    EXPECT_EQ(r.line, c.line) << c.what << ": " << r.message;
+    EXPECT_NE(r.message.find("Zeile " + std::to_string(c.line)), std::string::npos) << c.what << ": " << r.message;
+    EXPECT_NE(r.message.find(c.mentions), std::string::npos) << c.what << ": " << r.message;
+  }
+  // Plain line ends in the second half, as an editor may leave them: read as the others.
+  std::string plain = head;
+  for (int i = 0; i < n; ++i) {
+    std::string line = sample(i);
+    if (i > n / 3) line.erase(line.size() - 2, 1);
+    plain += line;
+  }
+  WriteAll(dir.File("plain.kdl"), plain);
+  const WorkFileReadResult r = LoadWorkFile(dir.File("plain.kdl"));
+  ASSERT_TRUE(r.ok) << r.message;
+  ASSERT_EQ(r.recordings.at(0).GetSampleCount(), n);
+  for (int i = 0; i < n; i += 997) {
+    EXPECT_EQ(r.recordings[0].GetTime()[static_cast<size_t>(i)], std::strtof(sample(i).c_str(), nullptr)) << i;
+  }
+  EXPECT_EQ(r.recordings[0].GetVolume().back(), 3.0f);
+}
+
 TEST(WorkFile, DamagedFilesAreRefusedNamingTheLine) {
   const std::string head = "430000\r\n1\r\nT\r\nD\r\nI\r\n7\r\n1000\r\n98\r\n1\r\n0\r\n";
   struct Case {

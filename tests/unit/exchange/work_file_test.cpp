@@ -56,6 +56,33 @@ void ExpectSameRecording(const Storage& a, const Storage& b) {
   EXPECT_EQ(a.GetSampleCount(), b.GetSampleCount());
 }
 
+struct DamagedFile {
+  const char* what;
+  std::string data;
+  int64_t line;
+  std::string mentions;
+};
+
+// Each file is refused in one sentence: the file first, then the line and what is wrong there.
+void ExpectRefused(const std::vector<DamagedFile>& cases) {
+  TempDir dir;
+  for (const DamagedFile& c : cases) {
+    const std::string path = dir.File("damaged.kdl");
+    WriteAll(path, c.data);
+    const WorkFileReadResult r = LoadWorkFile(path);
+    EXPECT_FALSE(r.ok) << c.what;
+    EXPECT_TRUE(r.recordings.empty()) << c.what;
+    EXPECT_EQ(r.line, c.line) << c.what << ": " << r.message;
+    EXPECT_EQ(r.message.rfind("„" + path + "“ ist keine gültige Arbeitsdatei: ", 0), 0u) << c.what << ": " << r.message;
+    if (c.line > 1) {
+      EXPECT_NE(r.message.find("Zeile " + std::to_string(c.line)), std::string::npos) << c.what << ": " << r.message;
+    }
+    EXPECT_NE(r.message.find(c.mentions), std::string::npos) << c.what << ": " << r.message;
+    EXPECT_EQ(r.message.back(), '.') << c.what;
+    EXPECT_EQ(r.message.find('\n'), std::string::npos) << c.what;
+  }
+}
+
 }  // namespace
 
 TEST(WorkFile, ExampleIsWrittenByteForByte) {
@@ -282,13 +309,7 @@ TEST(WorkFile, DamageInALongRecordingIsNamedByItsLine) {
     for (int i = 0; i < end; ++i) text += i == at ? damaged : sample(i);
     return text;
   };
-  struct Case {
-    const char* what;
-    std::string data;
-    int64_t line;
-    std::string mentions;
-  };
-  const Case cases[] = {
+  const std::vector<DamagedFile> cases = {
       {"bad number in the second half", file(n * 3 / 4, "1.0 2.0 abc 4.0\r\n", n), firstSampleLine + n * 3 / 4,
        "erwartet war Messwert " + std::to_string(n * 3 / 4 + 1) + " von " + std::to_string(n)},
       {"bad number at the middle", file(n / 2, "1 2 3\r\n", n), firstSampleLine + n / 2, "vier Zahlen"},
@@ -301,17 +322,8 @@ TEST(WorkFile, DamageInALongRecordingIsNamedByItsLine) {
       {"the last line cut off", file(n - 1, "14999.900000 1.000000 2.000000 0.33", n), firstSampleLine + n - 1,
        "abgeschnitten"},
   };
+  ExpectRefused(cases);
   TempDir dir;
-  for (const Case& c : cases) {
-    const std::string path = dir.File("damaged.kdl");
-    WriteAll(path, c.data);
-    const WorkFileReadResult r = LoadWorkFile(path);
-    EXPECT_FALSE(r.ok) << c.what;
-    EXPECT_TRUE(r.recordings.empty()) << c.what;
-    EXPECT_EQ(r.line, c.line) << c.what << ": " << r.message;
-    EXPECT_NE(r.message.find("Zeile " + std::to_string(c.line)), std::string::npos) << c.what << ": " << r.message;
-    EXPECT_NE(r.message.find(c.mentions), std::string::npos) << c.what << ": " << r.message;
-  }
   // Plain line ends in the second half, as an editor may leave them: read as the others.
   std::string plain = head;
   for (int i = 0; i < n; ++i) {
@@ -331,13 +343,7 @@ TEST(WorkFile, DamageInALongRecordingIsNamedByItsLine) {
 
 TEST(WorkFile, DamagedFilesAreRefusedNamingTheLine) {
   const std::string head = "430000\r\n1\r\nT\r\nD\r\nI\r\n7\r\n1000\r\n98\r\n1\r\n0\r\n";
-  struct Case {
-    const char* what;
-    std::string data;
-    int64_t line;
-    const char* mentions;
-  };
-  const Case cases[] = {
+  const std::vector<DamagedFile> cases = {
       {"empty file", "", 1, "leer"},
       {"bad version number", "43O000\r\n1\r\n", 1, "43O000"},
       {"negative count", "430000\r\n-1\r\n", 2, "negative"},
@@ -380,23 +386,7 @@ TEST(WorkFile, DamagedFilesAreRefusedNamingTheLine) {
            "\r\n",
        3, "länger als 198 Zeichen"},
   };
-  TempDir dir;
-  for (const Case& c : cases) {
-    const std::string path = dir.File("damaged.kdl");
-    WriteAll(path, c.data);
-    const WorkFileReadResult r = LoadWorkFile(path);
-    EXPECT_FALSE(r.ok) << c.what;
-    EXPECT_TRUE(r.recordings.empty()) << c.what;
-    EXPECT_EQ(r.line, c.line) << c.what << ": " << r.message;
-    // One sentence: the file first, then the line and what is wrong there.
-    EXPECT_EQ(r.message.rfind("„" + path + "“ ist keine gültige Arbeitsdatei: ", 0), 0u) << c.what << ": " << r.message;
-    if (c.line > 1) {
-      EXPECT_NE(r.message.find("Zeile " + std::to_string(c.line)), std::string::npos) << c.what << ": " << r.message;
-    }
-    EXPECT_NE(r.message.find(c.mentions), std::string::npos) << c.what << ": " << r.message;
-    EXPECT_EQ(r.message.back(), '.') << c.what;
-    EXPECT_EQ(r.message.find('\n'), std::string::npos) << c.what;
-  }
+  ExpectRefused(cases);
 }
 
 TEST(WorkFile, MutatedFilesNeverCrashAndAlwaysSayWhy) {

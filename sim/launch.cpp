@@ -9,6 +9,8 @@
 #include "sim/SimBus.h"
 
 #include <glib.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -18,7 +20,30 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+// The signals that end the launcher, and the end of the program it started: taken by sigwait,
+// so that the bus is taken down (its folder under /tmp removed) however the launcher ends.
+sigset_t Ends() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : {SIGTERM, SIGINT, SIGHUP, SIGCHLD}) sigaddset(&set, s);
+  return set;
+}
+
+// In the started program, before it runs: no signal blocked, as if started directly.
+void UnblockSignals(gpointer) {
+  sigset_t none;
+  sigemptyset(&none);
+  pthread_sigmask(SIG_SETMASK, &none, nullptr);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // Before any thread starts (the bus runs its own): every thread keeps them blocked.
+  const sigset_t ends = Ends();
+  pthread_sigmask(SIG_BLOCK, &ends, nullptr);
   int first = 1;
   long transferUs = 20000;
   if (argc > 2 && std::strcmp(argv[1], "--transfer-ms") == 0) {
@@ -53,18 +78,29 @@ int main(int argc, char** argv) {
     std::vector<gchar*> args(argv + first, argv + argc);
     args.push_back(nullptr);
     GError* err = nullptr;
-    gint status = 0;
-    const gboolean ok = g_spawn_sync(nullptr, args.data(), env,
-                                     static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_CHILD_INHERITS_STDIN),
-                                     nullptr, nullptr, nullptr, nullptr, &status, &err);
+    GPid child = 0;
+    const gboolean ok = g_spawn_async(
+        nullptr, args.data(), env,
+        static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_CHILD_INHERITS_STDIN | G_SPAWN_DO_NOT_REAP_CHILD),
+        UnblockSignals, nullptr, &child, &err);
     g_strfreev(env);
     if (!ok) {
       std::fprintf(stderr, "cannot start %s: %s\n", argv[first], err ? err->message : "unknown error");
       if (err) g_error_free(err);
       return 127;
     }
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    // The program's end gives its status; a signal to the launcher ends it as the signal
+    // would, as 128 + the signal, with the bus taken down on the way out. The program gets
+    // no signal from here: a signal to the whole group reaches it anyway.
+    for (;;) {
+      int sig = 0;
+      if (sigwait(&ends, &sig) != 0) continue;
+      if (sig != SIGCHLD) return 128 + sig;
+      int status = 0;
+      if (waitpid(child, &status, WNOHANG) != child) continue;
+      if (WIFEXITED(status)) return WEXITSTATUS(status);
+      return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

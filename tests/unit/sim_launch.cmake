@@ -1,0 +1,5 @@
+if(TARGET vrx-sim-launch)
+  vrx_add_test(NAME sim_launch_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/sim_launch_test.cpp)
+  target_compile_definitions(sim_launch_tests PRIVATE VRX_SIM_LAUNCH="$<TARGET_FILE:vrx-sim-launch>")
+  add_dependencies(sim_launch_tests vrx-sim-launch)
+endif()

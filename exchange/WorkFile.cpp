@@ -27,6 +27,7 @@
 #include "FileErrors.h"
 #include "LineReader.h"
 #include "NumberFormat.h"
+#include "SteadyGrowth.h"
 #include "i18n/TrNoop.h"
 
 namespace {
@@ -192,14 +193,6 @@ bool ParseSampleLine(std::string_view line, float (&v)[4]) {
   return pos == line.size();
 }
 
-// Advice on the whole pages of an array; only a hint, so a refusal changes nothing.
-void AdvisePages(std::span<float> array, int advice) {
-  const uintptr_t page = 4096;
-  const uintptr_t start = (reinterpret_cast<uintptr_t>(array.data()) + page - 1) & ~(page - 1);
-  const uintptr_t end = reinterpret_cast<uintptr_t>(array.data() + array.size()) & ~(page - 1);
-  if (start < end) madvise(reinterpret_cast<void*>(start), end - start, advice);
-}
-
 // The time in the first sample line that starts at or after byte `at` (from a look at a few
 // hundred bytes there); NaN where there is none.
 double TimeOfLineAt(int fd, int64_t at) {
@@ -209,10 +202,10 @@ double TimeOfLineAt(int fd, int64_t at) {
   const std::string_view bytes(buf, static_cast<size_t>(got));
   const size_t start = bytes.find('\n');
   const size_t end = start == std::string_view::npos ? start : bytes.find('\n', start + 1);
-  float v[4];
   if (end == std::string_view::npos) return std::numeric_limits<double>::quiet_NaN();
   std::string_view line = bytes.substr(start + 1, end - start - 1);
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  float v[4];
   return ParseSampleLine(line, v) ? v[0] : std::numeric_limits<double>::quiet_NaN();
 }
 
@@ -229,12 +222,12 @@ class SampleLinesAhead {
   SampleLinesAhead(int fd, int64_t from, int64_t atMost, std::array<std::span<float>, 4> pages) : m_limit(atMost) {
     for (std::vector<float>& s : m_series) {
       s.reserve(static_cast<size_t>(atMost / 2 + atMost / 16));
-      AdvisePages({s.data(), s.capacity()}, MADV_HUGEPAGE);
+      AdviseWholePages(s.data(), s.capacity(), MADV_HUGEPAGE);
     }
     m_thread = std::jthread([this, fd, from, pages](std::stop_token stop) {
       try {
         // Only the page tables: what the pages hold stays as it is.
-        for (const std::span<float> p : pages) AdvisePages(p, MADV_POPULATE_WRITE);
+        for (const std::span<float> p : pages) AdviseWholePages(p.data(), p.size(), MADV_POPULATE_WRITE);
         Run(fd, from, stop);
       } catch (const std::bad_alloc&) {
         // The lines taken so far stand; the parser reads the rest itself.
@@ -315,7 +308,7 @@ bool WorkFileParser::ReadSamples(Storage& rec, int32_t n) {
     s.reserve(room);
     // A week's arrays hold tens of megabytes each: faulted in 2 MB at a time where the
     // system gives huge pages, not 4 KB.
-    if (room >= TWO_THREAD_LINES) AdvisePages({s.data(), room}, MADV_HUGEPAGE);
+    if (room >= TWO_THREAD_LINES) AdviseWholePages(s.data(), room, MADV_HUGEPAGE);
   }
   // A long recording is read by two threads on a machine with a second core: its second
   // half by SampleLinesAhead, from where the times of its lines put the middle.

@@ -21,6 +21,13 @@ uintptr_t PageSize() {
 
 }  // namespace
 
+void AdviseWholePages(const float* data, size_t count, int advice) {
+  const uintptr_t page = PageSize();
+  const uintptr_t start = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
+  const uintptr_t end = reinterpret_cast<uintptr_t>(data + count) & ~(page - 1);
+  if (start < end) madvise(reinterpret_cast<void*>(start), end - start, advice);
+}
+
 void SteadyGrowth::Reset() {
   m_next = std::vector<float>();
   m_moved = 0;

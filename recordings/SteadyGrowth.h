@@ -51,3 +51,7 @@ class SteadyGrowth {
   size_t m_released = 0;      // bytes of it handed back, from its end
   bool m_sized = false;       // see Sized(); ends once the room is full
 };
+
+// Advice (madvise) on the whole pages that lie within `count` floats from `data`: only a hint,
+// so a refusal changes nothing. Long series ask for huge pages, which fault in 2 MB at a time.
+void AdviseWholePages(const float* data, size_t count, int advice);

@@ -435,10 +435,7 @@ void SmoothInPlace(const std::array<std::vector<float>*, 3>& series, const std::
 MagnitudeBits CopyToSmooth(std::vector<float>& to, const std::vector<float>& from, size_t n) {
   to.clear();
   to.reserve(from.size());
-  const uintptr_t page = 4096;
-  const uintptr_t start = (reinterpret_cast<uintptr_t>(to.data()) + page - 1) & ~(page - 1);
-  const uintptr_t end = reinterpret_cast<uintptr_t>(to.data() + from.size()) & ~(page - 1);
-  if (start < end) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);  // only a hint
+  AdviseWholePages(to.data(), from.size(), MADV_HUGEPAGE);
   MagnitudeBits magnitudes;
   const size_t piece = 16384;
   for (size_t i = 0; i < from.size(); i += piece) {

@@ -39,7 +39,7 @@ std::string WaitForLine(const std::string& file) {
     std::ifstream in(file);
     std::string line;
     if (std::getline(in, line) && in.good()) return line;  // the line's end came too
-    std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));  // a look each millisecond, not a spin
   }
   return "";
 }

@@ -111,12 +111,15 @@ void ProgressWindow::OnCancel(wxCommandEvent&) { Cancel(); }
 
 void ProgressWindow::OnClose(wxCloseEvent& event) {
   // The close box cancels the work.
-  if (event.CanVeto() && m_running) {
-    event.Veto();
+  if (m_running) {
+    if (event.CanVeto()) event.Veto();
     Cancel();
     return;
   }
-  Destroy();
+  // Idle, it stays hidden, kept for the next piece of work and deleted with its owner. The one
+  // close it gets then comes as its owner goes: the toolkit asks every other window to close
+  // while it walks its list of them, and Destroy() would delete this one at once (its parent is
+  // being deleted), taking the list's node from under that walk.
 }
 
 void ProgressWindow::Cancel() {

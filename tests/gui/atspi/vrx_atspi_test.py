@@ -115,8 +115,12 @@ class VrxSession(unittest.TestCase):
         # The logger's lock files in the test's directory, where they outlast the program.
         self.lock_dir = os.path.join(self.dir, "lock")
         os.mkdir(self.lock_dir)
+        # Freed memory is overwritten at once and never handed out from the thread's cache:
+        # a read of freed memory in the toolkit (built without the sanitizer) then fails every
+        # time, not once in a dozen runs when another thread happens to reuse the block.
         env = dict(os.environ, HOME=self.dir, XDG_CONFIG_HOME=self.dir, XDG_STATE_HOME=os.path.join(self.dir, "state"),
-                   LC_ALL="C.UTF-8", VRX_LOCK_DIR=self.lock_dir)
+                   LC_ALL="C.UTF-8", VRX_LOCK_DIR=self.lock_dir,
+                   GLIBC_TUNABLES="glibc.malloc.tcache_count=0", MALLOC_PERTURB_="165")
         env.pop("LANGUAGE", None)
         env.pop("NO_AT_BRIDGE", None)
         # A test of what the next start finds runs the program twice beside one logger.

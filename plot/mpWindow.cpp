@@ -121,10 +121,11 @@ void mpWindow::UpdateView() {
 }
 
 void mpWindow::Fit() {
-  if (!CollectBounds()) return;
-  int w, h;
-  GetClientSize(&w, &h);
-  plotcore::FitView(*this, w, h);
+  if (CollectBounds()) {
+    int w, h;
+    GetClientSize(&w, &h);
+    plotcore::FitView(*this, w, h);
+  }
   UpdateView();
 }
 

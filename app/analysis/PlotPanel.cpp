@@ -345,7 +345,6 @@ void PlotPanel::LoadShownTexts() {
     series->SetSubtitle(subtitle);
     series->SetFootnote(footnote);
   }
-  m_plot->UpdateView();
   m_plot->Fit();
 }
 

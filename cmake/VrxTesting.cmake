@@ -26,6 +26,13 @@ function(vrx_add_test)
     # its stacks are in its output (the harness writes them after two minutes in one test).
     set_tests_properties(${T_NAME} PROPERTIES RUN_SERIAL TRUE TIMEOUT 480)
   endif()
+  if(T_GUI AND NOT VRX_SANITIZE)
+    # Freed memory is overwritten at once and never handed out from glibc's per-thread cache,
+    # so a read of freed memory inside the toolkit (which no sanitizer instruments) fails in
+    # every run rather than once in a dozen, when another thread happens to reuse the block.
+    set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT
+      "GLIBC_TUNABLES=glibc.malloc.tcache_count=0" "MALLOC_PERTURB_=165")
+  endif()
   if(VRX_SANITIZE)
     # Leaks inside the toolkit's and the system's libraries are theirs, not ours.
     set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT

@@ -7,7 +7,10 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -427,6 +430,10 @@ void SmoothInPlace(const std::array<std::vector<float>*, 3>& series, const std::
   StepTogether(n, k, a, b, c);
 }
 
+// From this many values on, the series are smoothed on two cores (about 1 ms of work each;
+// starting a thread costs a few hundredths of that).
+constexpr size_t SMOOTH_ON_TWO_CORES_FROM = size_t{1} << 17;
+
 // A copy of a series to smooth, with the magnitudes of its first n values. The pages are
 // fresh and asked for in huge pages where the system gives them: faulting them in 4 KB at a
 // time cost more than the copying (filter_bench, the two series on show at a week: 24 ms
@@ -451,17 +458,51 @@ MagnitudeBits CopyToSmooth(std::vector<float>& to, const std::vector<float>& fro
 void Storage::MakeShown(bool flow, bool pressure, bool volume) const {
   if (!m_filtered) return;
   const bool wanted[] = {flow, pressure, volume};
-  std::array<std::vector<float>*, 3> make{};
-  std::array<MagnitudeBits, 3> magnitudes;
+  std::array<size_t, 3> todo{};
   size_t count = 0;
   for (size_t s = 0; s < 3; ++s)
-    if (wanted[s] && !m_smoothMade[s]) {
+    if (wanted[s] && !m_smoothMade[s]) todo[count++] = s;
+  if (count == 0) return;
+  // Copies and smooths todo[first, end) together, so their chains of steps overlap, and
+  // summarises the copies for drawing (each series' summary is its own).
+  const auto make = [this, &todo](size_t first, size_t end) {
+    std::array<std::vector<float>*, 3> series{};
+    std::array<MagnitudeBits, 3> magnitudes;
+    size_t n = 0;
+    for (size_t i = first; i < end; ++i) {
       // The samples appended since the filter went on come along as measured.
-      magnitudes[count] = CopyToSmooth(m_smooth[s], Measured(FLOW + static_cast<int>(s)), m_filterCount);
-      m_smoothMade[s] = true;
-      make[count++] = &m_smooth[s];
+      magnitudes[n] = CopyToSmooth(m_smooth[todo[i]], Measured(FLOW + static_cast<int>(todo[i])), m_filterCount);
+      series[n++] = &m_smooth[todo[i]];
     }
-  if (count > 0) SmoothInPlace(make, magnitudes, count, static_cast<int64_t>(m_filterCount), m_filterHalfWidth);
+    SmoothInPlace(series, magnitudes, n, static_cast<int64_t>(m_filterCount), m_filterHalfWidth);
+    for (size_t i = first; i < end; ++i)
+      m_bounds.Of(static_cast<SeriesBounds::Series>(SeriesBounds::FLOW + todo[i]), m_smooth[todo[i]]);
+  };
+  // A long recording's series are shared between two cores: each series' copy and average
+  // depend on nothing but that series, so the result is the same, in about half the time
+  // (and the fresh pages of the copies, which cost most at the end of a long live reading,
+  // are faulted in by both). The other thread takes the later series.
+  bool done = false;
+  if (count > 1 && m_filterCount >= SMOOTH_ON_TWO_CORES_FROM && std::thread::hardware_concurrency() > 1) {
+    std::exception_ptr failed;
+    try {
+      std::jthread other([&] {
+        try {
+          make(1, count);
+        } catch (...) {
+          failed = std::current_exception();
+        }
+      });
+      make(0, 1);
+      other.join();
+      done = true;
+    } catch (const std::system_error&) {
+      // No thread to be had: all of them on this one, below.
+    }
+    if (failed) std::rethrow_exception(failed);
+  }
+  if (!done) make(0, count);
+  for (size_t i = 0; i < count; ++i) m_smoothMade[todo[i]] = true;
 }
 
 void Storage::DropSmoothed() {

@@ -288,6 +288,62 @@ TEST(Storage, FilterGivesTheValuesOfTheFullWindowSumBitForBit) {
   }
 }
 
+// A long recording's series are smoothed on two cores: the result is the one each series gets
+// alone, bit for bit, whichever blocks of each go the fast way (a value off the grid sends a
+// block of its own series the slow way only).
+TEST(Storage, SeriesSmoothedOnTwoCoresEqualEachSmoothedAlone) {
+  std::mt19937 rng(11);
+  const int n = 200000;
+  Storage together("", 100, 1, false);
+  for (int i = 0; i < n; ++i) {
+    const float flow = static_cast<float>(rng() % 16384);
+    const float pressure = i % 9973 == 5 ? 1e-30f : static_cast<float>(rng() % 4096) * 0.25f;
+    const float volume = i == 150001 ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(i) * 0.1f;
+    together.AppendSample(static_cast<float>(i), flow, pressure, volume);
+  }
+  for (int k : {2, 50}) {
+    Storage a = together, b = together;
+    a.ApplyFilter(true, k);
+    b.ApplyFilter(true, k);
+    a.MakeShown(true, true, true);
+    b.MakeShown(true, false, false);
+    b.MakeShown(false, true, false);
+    b.MakeShown(false, false, true);
+    EXPECT_EQ(Bits(a.ShownFlow()), Bits(b.ShownFlow())) << k;
+    EXPECT_EQ(Bits(a.ShownPressure()), Bits(b.ShownPressure())) << k;
+    EXPECT_EQ(Bits(a.ShownVolume()), Bits(b.ShownVolume())) << k;
+    // The summaries made beside the copies are those of the copies.
+    for (auto [series, values] : {std::pair{SeriesBounds::FLOW, &a.ShownFlow()},
+                                  std::pair{SeriesBounds::PRESSURE, &a.ShownPressure()},
+                                  std::pair{SeriesBounds::VOLUME, &a.ShownVolume()}}) {
+      plotcore::ArraySummary fresh;
+      fresh.Grow(values->data(), values->size());
+      const plotcore::ArraySummary& made = a.Summary(series);
+      EXPECT_EQ(made.count, fresh.count);
+      EXPECT_EQ(made.lo, fresh.lo);
+      EXPECT_EQ(made.hi, fresh.hi);
+      EXPECT_EQ(made.finite, fresh.finite);
+      EXPECT_EQ(made.sorted, fresh.sorted);
+      EXPECT_EQ(Bits(made.ranges.lo), Bits(fresh.ranges.lo));
+      EXPECT_EQ(Bits(made.ranges.hi), Bits(fresh.ranges.hi));
+      EXPECT_EQ(made.ranges.valuesKnown, fresh.ranges.valuesKnown);
+      EXPECT_EQ(Bits(made.ranges.values), Bits(fresh.ranges.values));
+    }
+    if (k == 2) {
+      std::vector<float> flow = together.GetFlow();
+      ReferenceSmooth(flow, k);
+      EXPECT_EQ(Bits(a.ShownFlow()), Bits(flow));
+    }
+    // Two at once as the plot asks for them: the flow here, the pressure on the other core.
+    Storage c = together;
+    c.ApplyFilter(true, k);
+    c.MakeShown(true, true, false);
+    EXPECT_EQ(Bits(c.ShownFlow()), Bits(b.ShownFlow())) << k;
+    EXPECT_EQ(Bits(c.ShownPressure()), Bits(b.ShownPressure())) << k;
+    EXPECT_EQ(Bits(c.ShownVolume()), Bits(b.ShownVolume())) << k;  // made when first looked at, alone
+  }
+}
+
 // Live reading goes on while the filter is on: the samples that arrive meanwhile are shown
 // unsmoothed and measured as they came, and switching the filter off keeps them with the rest.
 TEST(Storage, SamplesAddedWhileFilteredSurviveSwitchingOff) {

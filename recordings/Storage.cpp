@@ -479,9 +479,9 @@ void Storage::MakeShown(bool flow, bool pressure, bool volume) const {
       m_bounds.Of(static_cast<SeriesBounds::Series>(SeriesBounds::FLOW + todo[i]), m_smooth[todo[i]]);
   };
   // A long recording's series are shared between two cores: each series' copy and average
-  // depend on nothing but that series, so the result is the same, in about half the time
-  // (and the fresh pages of the copies, which cost most at the end of a long live reading,
-  // are faulted in by both). The other thread takes the later series.
+  // depend on nothing but that series, so the result is the same, in about two thirds of the
+  // time (a series alone steps more slowly than two whose chains overlap). The other thread
+  // takes the later series.
   bool done = false;
   if (count > 1 && m_filterCount >= SMOOTH_ON_TWO_CORES_FROM && std::thread::hardware_concurrency() > 1) {
     std::exception_ptr failed;

@@ -463,8 +463,7 @@ void Storage::MakeShown(bool flow, bool pressure, bool volume) const {
   for (size_t s = 0; s < 3; ++s)
     if (wanted[s] && !m_smoothMade[s]) todo[count++] = s;
   if (count == 0) return;
-  // Copies and smooths todo[first, end) together, so their chains of steps overlap, and
-  // summarises the copies for drawing (each series' summary is its own).
+  // Copies and smooths todo[first, end) together, so their chains of steps overlap.
   const auto make = [this, &todo](size_t first, size_t end) {
     std::array<std::vector<float>*, 3> series{};
     std::array<MagnitudeBits, 3> magnitudes;
@@ -475,8 +474,6 @@ void Storage::MakeShown(bool flow, bool pressure, bool volume) const {
       series[n++] = &m_smooth[todo[i]];
     }
     SmoothInPlace(series, magnitudes, n, static_cast<int64_t>(m_filterCount), m_filterHalfWidth);
-    for (size_t i = first; i < end; ++i)
-      m_bounds.Of(static_cast<SeriesBounds::Series>(SeriesBounds::FLOW + todo[i]), m_smooth[todo[i]]);
   };
   // A long recording's series are shared between two cores: each series' copy and average
   // depend on nothing but that series, so the result is the same, in about two thirds of the

@@ -312,7 +312,7 @@ TEST(Storage, SeriesSmoothedOnTwoCoresEqualEachSmoothedAlone) {
     EXPECT_EQ(Bits(a.ShownFlow()), Bits(b.ShownFlow())) << k;
     EXPECT_EQ(Bits(a.ShownPressure()), Bits(b.ShownPressure())) << k;
     EXPECT_EQ(Bits(a.ShownVolume()), Bits(b.ShownVolume())) << k;
-    // The summaries made beside the copies are those of the copies.
+    // The summaries the plot asks for are those of the copies.
     for (auto [series, values] : {std::pair{SeriesBounds::FLOW, &a.ShownFlow()},
                                   std::pair{SeriesBounds::PRESSURE, &a.ShownPressure()},
                                   std::pair{SeriesBounds::VOLUME, &a.ShownVolume()}}) {

@@ -430,8 +430,8 @@ void SmoothInPlace(const std::array<std::vector<float>*, 3>& series, const std::
   StepTogether(n, k, a, b, c);
 }
 
-// From this many values on, the series are smoothed on two cores (about 1 ms of work each;
-// starting a thread costs a few hundredths of that).
+// From this many values on, the series are smoothed on two cores (about half a millisecond
+// of work each; starting a thread costs a few hundredths of a millisecond).
 constexpr size_t SMOOTH_ON_TWO_CORES_FROM = size_t{1} << 17;
 
 // A copy of a series to smooth, with the magnitudes of its first n values. The pages are

@@ -233,8 +233,9 @@ void BM_Parts(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!bench::StartGui(argc, argv, &sim::SimBus::InMockEnvironment)) return 1;
+  // The benchmark's own options first: the toolkit refuses what it does not know.
   benchmark::Initialize(&argc, argv);
+  if (!bench::StartGui(argc, argv, &sim::SimBus::InMockEnvironment)) return 1;
   Setup();
   benchmark::RegisterBenchmark("FullDownload", BM_FullDownload, -1, 1000)->Unit(benchmark::kMillisecond)->Iterations(9);
   // The same logger with no progress window at all: what the window itself adds.

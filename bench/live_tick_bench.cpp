@@ -142,8 +142,9 @@ void BM_Paint(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!bench::StartGui(argc, argv, &sim::SimBus::InMockEnvironment)) return 1;
+  // The benchmark's own options first: the toolkit refuses what it does not know.
   benchmark::Initialize(&argc, argv);
+  if (!bench::StartGui(argc, argv, &sim::SimBus::InMockEnvironment)) return 1;
   Setup(WEEK);
   benchmark::RegisterBenchmark("LiveTick/week", BM_LiveTick)
       ->Unit(benchmark::kMillisecond)

@@ -48,8 +48,9 @@ void BM_DecodeSplash(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!bench::StartGui(argc, argv)) return 1;
+  // The benchmark's own options first: the toolkit refuses what it does not know.
   benchmark::Initialize(&argc, argv);
+  if (!bench::StartGui(argc, argv)) return 1;
   benchmark::RegisterBenchmark("DecodeAllPictures", BM_DecodeAllPictures)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(11);

@@ -177,6 +177,7 @@ bool Rebuild(const std::vector<char>& data, JournalContents& c, std::string& mes
     at += 12 + static_cast<size_t>(count) * 8;
   }
   c.recording.ReserveSamples(total);
+  std::vector<int32_t> flowRaw, pressureRaw;
   while (pos < data.size()) {
     uint32_t count = 0;
     if (data.size() - pos < 8 || std::memcmp(data.data() + pos, CHUNK_MAGIC, 4) != 0) break;
@@ -187,11 +188,15 @@ bool Rebuild(const std::vector<char>& data, JournalContents& c, std::string& mes
     uint32_t crc = 0;
     std::memcpy(&crc, body + bodyBytes, 4);
     if (Crc32(body, bodyBytes) != crc) break;
+    flowRaw.resize(count);
+    pressureRaw.resize(count);
     for (uint32_t i = 0; i < count; ++i) {
       int32_t pair[2];
       std::memcpy(pair, body + 4 + static_cast<size_t>(i) * 8, 8);
-      c.recording.AddSample(pair[0], pair[1]);
+      flowRaw[i] = pair[0];
+      pressureRaw[i] = pair[1];
     }
+    c.recording.AddSamples(flowRaw, pressureRaw);
     pos += 4 + bodyBytes + 4;
   }
   c.damagedTail = pos < data.size();

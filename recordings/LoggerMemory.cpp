@@ -111,16 +111,21 @@ DownloadResult DecodeLoggerMemory(const RecordingParameters& s, uint32_t fileCou
 
   // Oldest first, so each recording starts where the older one ended.
   uint32_t start = L;
+  std::vector<int32_t> flowRaw, pressureRaw;
   for (uint32_t k = fileCount; k-- > 0;) {
     const uint32_t end = r.recordings[k].GetMemoryEnd();
     const uint32_t count = (end - start) / SAMPLE_SIZE;
     Storage& rec = r.recordings[k];
     rec.ReserveSamples(count);
+    flowRaw.resize(count);
+    pressureRaw.resize(count);
     const uint8_t* p = sampleArea.data() + (start - L);
     for (uint32_t i = 0; i < count; ++i, p += SAMPLE_SIZE) {
       const RawSample raw = DecodeSample(p[0], p[1], p[2]);
-      rec.AddSample(raw.flowRaw, raw.pressureRaw);
+      flowRaw[i] = raw.flowRaw;
+      pressureRaw[i] = raw.pressureRaw;
     }
+    rec.AddSamples(flowRaw, pressureRaw);
     start = end;
   }
   r.ok = true;

@@ -29,6 +29,13 @@ class SteadyGrowth {
     }
     AppendSlow(v, x);
   }
+  // Whether the next n appends to v would each simply take a place v has: then they may be
+  // written into v directly (resize and fill) instead.
+  bool TakesPlainly(const std::vector<float>& v, size_t n) const {
+    const size_t last = v.size() + n;  // the size after them
+    return m_next.capacity() == 0 && last <= v.capacity() &&
+           (n == 0 || last - 1 + v.capacity() / 32 < v.capacity() || m_sized);
+  }
   // v was changed otherwise (filtered, replaced, reserved): forget the half-filled buffer.
   void Reset();
   // v was just given room for all the values it is going to get (a reader that knows the

@@ -28,23 +28,74 @@ void Storage::SetPressureScaling(uint8_t zero, uint8_t rough, uint8_t fine, char
   m_pressureUnit = unit;
 }
 
+// The logger's raw counts in a recording's units, in one place: a sample added alone and one
+// of many come out the same, bit for bit.
+struct Storage::RawConversion {
+  int32_t intervalMs;
+  int64_t zero;
+  float gain;
+  bool bar;
+
+  float Time(int32_t count) const {
+    return static_cast<float>(static_cast<double>(count) * intervalMs / 1000.0);
+  }
+  float Pressure(int32_t raw) const {
+    int64_t d = static_cast<int64_t>(raw) - zero;
+    if (d < 5) d = 0;
+    // An uncalibrated logger (gain 0) would give inf/NaN; no pressure is the honest value.
+    float pressure = gain > 0 ? static_cast<float>(d) / gain : 0.0f;
+    if (bar) pressure = static_cast<float>(pressure / 14.504);
+    return pressure;
+  }
+  float Volume(float total, float flow) const {
+    return static_cast<float>(total + static_cast<double>(intervalMs) * flow / 60000.0);
+  }
+};
+
+Storage::RawConversion Storage::Conversion() const {
+  return {m_intervalMs, m_pressureZero, static_cast<float>(m_pressureRough + m_pressureFine / 100.0),
+          m_pressureUnit == 'b'};
+}
+
 void Storage::AddSample(int32_t flowRaw, int32_t pressureRaw) {
   // A live recording could in theory run long enough to overflow the counter.
   if (m_sampleCount < std::numeric_limits<int32_t>::max()) ++m_sampleCount;
-
-  const float time = static_cast<float>(static_cast<double>(m_sampleCount) * m_intervalMs / 1000.0);
+  const RawConversion c = Conversion();
   const float flow = static_cast<float>(flowRaw);
+  m_volumeTotal = c.Volume(m_volumeTotal, flow);
+  AppendSample(c.Time(m_sampleCount), flow, c.Pressure(pressureRaw), m_volumeTotal);
+}
 
-  int64_t d = static_cast<int64_t>(pressureRaw) - m_pressureZero;
-  if (d < 5) d = 0;
-  const float gain = static_cast<float>(m_pressureRough + m_pressureFine / 100.0);
-  // An uncalibrated logger (gain 0) would give inf/NaN; no pressure is the honest value.
-  float pressure = gain > 0 ? static_cast<float>(d) / gain : 0.0f;
-  if (m_pressureUnit == 'b') pressure = static_cast<float>(pressure / 14.504);
-
-  m_volumeTotal = static_cast<float>(m_volumeTotal + static_cast<double>(m_intervalMs) * flow / 60000.0);
-
-  AppendSample(time, flow, pressure, m_volumeTotal);
+void Storage::AddSamples(std::span<const int32_t> flowRaw, std::span<const int32_t> pressureRaw) {
+  const size_t n = std::min(flowRaw.size(), pressureRaw.size());
+  bool direct = !m_filtered &&
+                static_cast<size_t>(std::numeric_limits<int32_t>::max() - m_sampleCount) >= n;
+  std::vector<float>* const series[] = {&m_time, &m_flow, &m_pressure, &m_volume};
+  for (size_t s : {TIME, FLOW, PRESSURE, VOLUME}) direct = direct && m_growth[s].TakesPlainly(*series[s], n);
+  if (!direct) {
+    for (size_t i = 0; i < n; ++i) AddSample(flowRaw[i], pressureRaw[i]);
+    return;
+  }
+  // Every series has the room, and no larger buffer is under way: written in place.
+  const size_t at = m_time.size();
+  for (std::vector<float>* v : series) v->resize(at + n);
+  float* const time = m_time.data() + at;
+  float* const flow = m_flow.data() + at;
+  float* const pressure = m_pressure.data() + at;
+  float* const volume = m_volume.data() + at;
+  const RawConversion c = Conversion();
+  float total = m_volumeTotal;
+  int32_t count = m_sampleCount;
+  for (size_t i = 0; i < n; ++i) {
+    ++count;
+    flow[i] = static_cast<float>(flowRaw[i]);
+    total = c.Volume(total, flow[i]);
+    time[i] = c.Time(count);
+    pressure[i] = c.Pressure(pressureRaw[i]);
+    volume[i] = total;
+  }
+  m_volumeTotal = total;
+  m_sampleCount = count;
 }
 
 void Storage::AppendSample(float time, float flow, float pressure, float volume) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ class Storage {
 
   // Converts one raw logger sample (14-bit flow, 10-bit pressure) and appends it.
   void AddSample(int32_t flowRaw, int32_t pressureRaw);
+  // The same for many samples (pairs up to the shorter span), with the same values bit for
+  // bit; where every series has room for them, in one pass.
+  void AddSamples(std::span<const int32_t> flowRaw, std::span<const int32_t> pressureRaw);
   // Appends converted values as they stand; the time base and running volume stay put.
   void AppendSample(float time, float flow, float pressure, float volume);
 
@@ -114,6 +118,9 @@ class Storage {
                   std::vector<float> volume);
 
  private:
+  struct RawConversion;
+  RawConversion Conversion() const;
+
   std::string m_flowMeasurement;
   std::string m_pressureMeasurement;
   std::string m_info;

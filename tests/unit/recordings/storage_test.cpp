@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <span>
 #include <vector>
 
 namespace {
@@ -448,6 +449,69 @@ TEST(Storage, SizedRecordingHoldsExactlyItsRoomAndStillGrowsPastIt) {
     EXPECT_EQ(r->GetFlow().back(), -2.0f);
     for (size_t i = 0; i < 2 * n; ++i) ASSERT_EQ(r->GetTime()[i], static_cast<float>(i)) << i;
   }
+}
+
+// Many raw samples at once give what each added alone gives, bit for bit, and the series grow
+// the same way: into a recording sized for them (a download), one that grows as it goes
+// (a live recording, also while a larger buffer is being filled), and one shown smoothed.
+TEST(Storage, SamplesAddedAtOnceEqualEachAddedAlone) {
+  struct Case {
+    const char* name;
+    size_t before;    // samples added alone first
+    size_t reserved;  // room given before them, 0 for none
+    size_t count;     // then added at once, in chunks of `chunk`
+    size_t chunk;
+    char unit;
+    uint8_t rough;
+    bool filtered;
+  };
+  const size_t steady = SteadyGrowth::STEADY_FROM;
+  const Case cases[] = {
+      {"download, psi", 0, 5000, 5000, 5000, 'p', 12, false},
+      {"download, bar", 0, 5000, 5000, 5000, 'b', 12, false},
+      {"uncalibrated", 0, 0, 3000, 1000, 'b', 0, false},
+      {"live, growing as vectors do", 10, 0, 20000, 10, 'p', 3, false},
+      {"live, a larger buffer under way", 0, 0, 2 * steady + steady / 2, 10, 'b', 3, false},
+      {"sized, then past the room", 0, steady, steady + 500, 300, 'p', 3, false},
+      {"shown smoothed", 50, 0, 2000, 7, 'b', 3, true},
+  };
+  for (const Case& c : cases) {
+    std::mt19937 rng(7);
+    std::vector<int32_t> flow, pressure;
+    for (size_t i = 0; i < c.before + c.count; ++i) {
+      flow.push_back(static_cast<int32_t>(rng() % 16384));
+      pressure.push_back(static_cast<int32_t>(rng() % 1024));
+    }
+    Storage alone("", 100, 1, false), many("", 100, 1, false);
+    for (Storage* s : {&alone, &many}) {
+      s->SetPressureScaling(101, c.rough, 37, c.unit);
+      if (c.reserved) s->ReserveSamples(c.reserved);
+      for (size_t i = 0; i < c.before; ++i) s->AddSample(flow[i], pressure[i]);
+      if (c.filtered) {
+        s->ApplyFilter(true, 2);
+        (void)s->ShownFlow();
+      }
+    }
+    for (size_t i = c.before; i < flow.size(); ++i) alone.AddSample(flow[i], pressure[i]);
+    for (size_t at = c.before; at < flow.size(); at += c.chunk) {
+      const size_t n = std::min(c.chunk, flow.size() - at);
+      many.AddSamples(std::span(flow).subspan(at, n), std::span(pressure).subspan(at, n));
+    }
+    EXPECT_EQ(many.GetSampleCount(), alone.GetSampleCount()) << c.name;
+    EXPECT_EQ(std::bit_cast<uint32_t>(many.GetVolumeTotal()), std::bit_cast<uint32_t>(alone.GetVolumeTotal()))
+        << c.name;
+    EXPECT_EQ(Bits(many.GetTime()), Bits(alone.GetTime())) << c.name;
+    EXPECT_EQ(Bits(many.GetFlow()), Bits(alone.GetFlow())) << c.name;
+    EXPECT_EQ(Bits(many.GetPressure()), Bits(alone.GetPressure())) << c.name;
+    EXPECT_EQ(Bits(many.GetVolume()), Bits(alone.GetVolume())) << c.name;
+    EXPECT_EQ(Bits(many.ShownFlow()), Bits(alone.ShownFlow())) << c.name;
+    EXPECT_EQ(many.GetFlow().capacity(), alone.GetFlow().capacity()) << c.name;
+  }
+  // Spans of different lengths pair up to the shorter.
+  Storage s("", 100, 1, false);
+  const std::vector<int32_t> flow{1, 2, 3}, pressure{500, 600};
+  s.AddSamples(flow, pressure);
+  EXPECT_EQ(s.GetSampleCount(), 2);
 }
 
 // ---- summaries kept for drawing -----------------------------------------------------------

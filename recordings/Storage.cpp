@@ -1,9 +1,11 @@
 #include "Storage.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -485,21 +487,55 @@ void SmoothInPlace(const std::array<std::vector<float>*, 3>& series, const std::
 // of work each; starting a thread costs a few hundredths of a millisecond).
 constexpr size_t SMOOTH_ON_TWO_CORES_FROM = size_t{1} << 17;
 
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23  // Linux 5.14; C libraries older than the kernel lack the name
+#endif
+
+// Makes the pages of [begin, end) present and writable, a huge page's span at a time from the
+// end backwards, until the copy working forwards (`reached`) is at the span: the two cores
+// share the faulting in of a fresh copy's pages. A kernel without MADV_POPULATE_WRITE (before
+// 5.14) refuses at once, and the copy faults its pages in itself as before.
+void PopulateBackwards(const float* begin, const float* end, const std::atomic<const float*>& reached) {
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t span = uintptr_t{2} << 20;
+  const uintptr_t lo = (reinterpret_cast<uintptr_t>(begin) + page - 1) & ~(page - 1);
+  uintptr_t hi = reinterpret_cast<uintptr_t>(end) & ~(page - 1);
+  while (hi > lo) {
+    const uintptr_t start = std::max(lo, (hi - 1) & ~(span - 1));
+    if (start <= reinterpret_cast<uintptr_t>(reached.load(std::memory_order_relaxed))) return;
+    if (madvise(reinterpret_cast<void*>(start), hi - start, MADV_POPULATE_WRITE) != 0) return;
+    hi = start;
+  }
+}
+
 // A copy of a series to smooth, with the magnitudes of its first n values. The pages are
 // fresh and asked for in huge pages where the system gives them: faulting them in 4 KB at a
 // time cost more than the copying (filter_bench, the two series on show at a week: 24 ms
 // CPU for the copies, 13 ms in huge pages). The copy goes a piece at a time, each looked at
-// while it is still in the cache.
-MagnitudeBits CopyToSmooth(std::vector<float>& to, const std::vector<float>& from, size_t n) {
+// while it is still in the cache. With `otherCore`, a second thread faults in the copy's later
+// pages meanwhile (one series alone leaves the second core idle).
+MagnitudeBits CopyToSmooth(std::vector<float>& to, const std::vector<float>& from, size_t n, bool otherCore) {
   to.clear();
   to.reserve(from.size());
   AdviseWholePages(to.data(), from.size(), MADV_HUGEPAGE);
+  std::atomic<const float*> reached{to.data()};
+  std::jthread populate;
+  if (otherCore) {
+    try {
+      populate = std::jthread([&reached, begin = to.data(), end = to.data() + from.size()] {
+        PopulateBackwards(begin, end, reached);
+      });
+    } catch (const std::system_error&) {
+      // No thread to be had: the copy faults in all of its pages itself.
+    }
+  }
   MagnitudeBits magnitudes;
   const size_t piece = 16384;
   for (size_t i = 0; i < from.size(); i += piece) {
     const size_t j = std::min(from.size(), i + piece);
     to.insert(to.end(), from.begin() + static_cast<ptrdiff_t>(i), from.begin() + static_cast<ptrdiff_t>(j));
     if (i < n) magnitudes.Add(to.data() + i, std::min(j, n) - i);
+    reached.store(to.data() + j, std::memory_order_relaxed);
   }
   return magnitudes;
 }
@@ -515,13 +551,13 @@ void Storage::MakeShown(bool flow, bool pressure, bool volume) const {
     if (wanted[s] && !m_smoothMade[s]) todo[count++] = s;
   if (count == 0) return;
   // Copies and smooths todo[first, end) together, so their chains of steps overlap.
-  const auto make = [this, &todo](size_t first, size_t end) {
+  const auto make = [this, &todo](size_t first, size_t end, bool otherCore) {
     std::array<std::vector<float>*, 3> series{};
     std::array<MagnitudeBits, 3> magnitudes;
     size_t n = 0;
     for (size_t i = first; i < end; ++i) {
       // The samples appended since the filter went on come along as measured.
-      magnitudes[n] = CopyToSmooth(m_smooth[todo[i]], Measured(FLOW + static_cast<int>(todo[i])), m_filterCount);
+      magnitudes[n] = CopyToSmooth(m_smooth[todo[i]], Measured(FLOW + static_cast<int>(todo[i])), m_filterCount, otherCore);
       series[n++] = &m_smooth[todo[i]];
     }
     SmoothInPlace(series, magnitudes, n, static_cast<int64_t>(m_filterCount), m_filterHalfWidth);
@@ -530,18 +566,19 @@ void Storage::MakeShown(bool flow, bool pressure, bool volume) const {
   // depend on nothing but that series, so the result is the same, in about two thirds of the
   // time (a series alone steps more slowly than two whose chains overlap). The other thread
   // takes the later series.
+  const bool twoCores = m_filterCount >= SMOOTH_ON_TWO_CORES_FROM && std::thread::hardware_concurrency() > 1;
   bool done = false;
-  if (count > 1 && m_filterCount >= SMOOTH_ON_TWO_CORES_FROM && std::thread::hardware_concurrency() > 1) {
+  if (count > 1 && twoCores) {
     std::exception_ptr failed;
     try {
       std::jthread other([&] {
         try {
-          make(1, count);
+          make(1, count, false);
         } catch (...) {
           failed = std::current_exception();
         }
       });
-      make(0, 1);
+      make(0, 1, false);
       other.join();
       done = true;
     } catch (const std::system_error&) {
@@ -549,7 +586,8 @@ void Storage::MakeShown(bool flow, bool pressure, bool volume) const {
     }
     if (failed) std::rethrow_exception(failed);
   }
-  if (!done) make(0, count);
+  // One series alone: the other core helps with its copy's pages.
+  if (!done) make(0, count, count == 1 && twoCores);
   for (size_t i = 0; i < count; ++i) m_smoothMade[todo[i]] = true;
 }
 

@@ -4,6 +4,10 @@
 
 #include <cstdio>
 
+#ifdef __WXGTK__
+#include <pango/pangocairo.h>
+#endif
+
 #include "app/CommandLine.h"
 #include "app/DialogLog.h"
 #include "app/MainFrame.h"
@@ -32,6 +36,13 @@ void OpenRoomy(wxFrame& frame) {
 }  // namespace
 
 bool Application::OnInit() {
+#ifdef __WXGTK__
+  // Pango's font map reads fontconfig's configuration and caches on a thread of its own (some
+  // milliseconds). Made now, that runs while GTK loads its theme for the main window, rather
+  // than holding up the first text the window measures. Not earlier: without a session bus,
+  // GTK's start forks to launch one, and a child forked while that thread holds a lock hangs.
+  pango_cairo_font_map_get_default();
+#endif
   InitTranslations();
   delete wxLog::SetActiveTarget(new DialogLog);
   auto* frame = new MainFrame(Tr("Unbennant"), wxDefaultPosition, wxSize(440, 440));

@@ -27,6 +27,7 @@
 #include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/modalhook.h>
+#include <wx/timer.h>
 
 #include <chrono>
 #include <cstdio>
@@ -83,17 +84,17 @@ Fixture& Get() {
 
 // What the download left for the event loop (the list and the plot showing the new set, what
 // the progress window uncovered) is drawn within its timing: GTK draws at its next frame, so
-// events are dispatched for a while after the handler returns. Waiting costs no CPU.
+// events are dispatched for a while after the handler returns. The loop waits in the toolkit's
+// own poll, as the program's main loop does, so waiting costs no CPU; asking whether anything
+// is pending a thousand times a second cost more than a millisecond of a download's figure.
 void DrawWhatIsLeft() {
-  const auto until = bench::Clock::now() + std::chrono::milliseconds(60);
   wxEventLoopGuarantor loop;  // the benchmark runs no main loop
   wxEventLoopBase* const active = wxEventLoopBase::GetActive();
-  while (bench::Clock::now() < until) {
-    if (active->Pending())
-      active->Dispatch();
-    else
-      wxMilliSleep(1);
-  }
+  bool over = false;
+  wxTimer end;
+  end.Bind(wxEVT_TIMER, [&over](wxTimerEvent&) { over = true; });
+  end.StartOnce(60);
+  while (!over) active->Dispatch();
 }
 
 void Setup() {

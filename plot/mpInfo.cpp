@@ -90,7 +90,7 @@ void mpInfoLegend::PlotOverlay(wxDC& dc, mpWindow& w) {
                           wxString::FromUTF8(plotcore::FormatLegendValue(layer->GetMarkerValue())) +
                           layer->GetUnitText();
     wxCoord tw, th;
-    dc.GetTextExtent(text, &tw, &th);
+    w.TextExtent(dc, text, &tw, &th);
     boxWidth = plotcore::WidenLegendBox(boxWidth, tw);
     boxHeight += th;
     entries.push_back(layer);
@@ -107,7 +107,7 @@ void mpInfoLegend::PlotOverlay(wxDC& dc, mpWindow& w) {
   for (std::size_t k = 0; k < entries.size(); ++k) {
     const wxPen pen(entries[k]->GetPen());
     wxCoord tw, th;
-    dc.GetTextExtent(texts[k], &tw, &th);
+    w.TextExtent(dc, texts[k], &tw, &th);
     dc.SetPen(pen);
     const int row = th * static_cast<int>(k);
     const int yy = row + th / 2 + y + 5;

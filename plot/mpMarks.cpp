@@ -49,7 +49,7 @@ void mpKeyBox::Plot(wxDC& dc, mpWindow& w) {
   int width = 0, height = 0, row = 0;
   for (const Entry& e : m_entries) {
     wxCoord tw, th;
-    dc.GetTextExtent(e.text, &tw, &th);
+    w.TextExtent(dc, e.text, &tw, &th);
     width = std::max(width, static_cast<int>(tw));
     row = std::max(row, static_cast<int>(th));
   }
@@ -97,7 +97,7 @@ void mpSpanMarks::Plot(wxDC& dc, mpWindow& w) {
     if (b <= area.right) dc.DrawLine(b, top, b, top + 6);
     if (m.label.empty() || l < freeFrom) continue;
     wxCoord tw, th;
-    dc.GetTextExtent(m.label, &tw, &th);
+    w.TextExtent(dc, m.label, &tw, &th);
     dc.DrawText(m.label, l + 2, top + 2);
     freeFrom = l + 2 + tw + 4;
     ++m_labelsDrawn;

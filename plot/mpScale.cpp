@@ -97,20 +97,20 @@ void mpScaleX::Plot(wxDC& dc, mpWindow& w) {
   dc.DrawLine(-W / 2, orgy, W / 2, orgy);
 
   // Digits are equally wide in the axis fonts, so these stand for every label.
-  const int shortWidth = dc.GetTextExtent("00:00").x, longWidth = dc.GetTextExtent("00:00:00").x;
+  const int shortWidth = w.TextExtent(dc, "00:00").x, longWidth = w.TextExtent(dc, "00:00:00").x;
   plotcore::XLabelSpacing spacing;  // a guard for fonts whose labels differ in width
   for (const plotcore::TimeTick& t : plotcore::TimeTicks(scale, centre, W, m_reserveRight, shortWidth, longWidth)) {
     const int p = t.px;
     DrawTickOrGrid(dc, {p, orgy}, {p, m_position == 4 ? orgy - 4 : orgy + 4}, {p, 30 - H / 2}, {p, orgy});
     const wxString label = FromStd(plotcore::FormatClock(t.seconds));
     wxCoord tw, th;
-    dc.GetTextExtent(label, &tw, &th);
+    w.TextExtent(dc, label, &tw, &th);
     if (spacing.Accept(p, tw)) dc.DrawText(label, p - tw / 2, m_position == 4 ? orgy - th - 4 : orgy + 4);
   }
 
   if (m_position != 0) {
     wxCoord tw, th;
-    dc.GetTextExtent(m_name, &tw, &th);
+    w.TextExtent(dc, m_name, &tw, &th);
     // Below the label row (labels take orgy + 4 .. orgy + 4 + th), so the two never touch.
     if (m_position == 4)
       dc.DrawText(m_name, W / 2 - tw - 4, orgy - 2 * th - 4);
@@ -158,7 +158,7 @@ void mpScaleY::Plot(wxDC& dc, mpWindow& w) {
   const double n = plotcore::ComputeTickStep(scale).n;
   const int gridEnd = m_reserveRight ? W / 2 - 50 : W / 2;
   plotcore::YLabelSpacing spacing;
-  LabelsBesideTitle beside{dc.GetTextExtent(m_name).x / 2};
+  LabelsBesideTitle beside{w.TextExtent(dc, m_name).x / 2};
   for (double v : plotcore::TickValues(scale, centre, H / 2)) {
     const int p = ToPixel((centre - v) * scale);
     if (!(30 - H / 2 < p && p < H / 2 - 30)) continue;
@@ -168,7 +168,7 @@ void mpScaleY::Plot(wxDC& dc, mpWindow& w) {
       DrawTickOrGrid(dc, {orgx - 4, p}, {orgx, p}, {orgx, p}, {gridEnd, p});
     const wxString label = FromStd(plotcore::FormatPrimaryY(v, n));
     wxCoord tw, th;
-    dc.GetTextExtent(label, &tw, &th);
+    w.TextExtent(dc, label, &tw, &th);
     if (spacing.Accept(p, th)) {
       dc.DrawText(label, m_position == 4 ? orgx + 4 : orgx - tw - 4, p - th / 2);
       beside.Add(p, tw, th);
@@ -177,7 +177,7 @@ void mpScaleY::Plot(wxDC& dc, mpWindow& w) {
 
   if (m_position == 0) return;
   wxCoord tw, th;
-  dc.GetTextExtent(m_name, &tw, &th);
+  w.TextExtent(dc, m_name, &tw, &th);
   if (m_position == 4) {
     dc.DrawText(m_name, orgx - tw - 4, th - H / 2 + 4);
     return;
@@ -191,7 +191,7 @@ void mpScaleY::Plot(wxDC& dc, mpWindow& w) {
     const int x = needed < 0 ? std::max(-W / 2, orgx - 48 + needed) : orgx - 48;
     dc.DrawRotatedText(m_name, x, tw / 2, 90);
   }
-  dc.GetTextExtent(m_caption, &tw, &th);
+  w.TextExtent(dc, m_caption, &tw, &th);
   dc.DrawText(m_caption, 80 - W / 2, 10 - H / 2 - th / 2);
 }
 
@@ -226,7 +226,7 @@ void mpScaleYVell::Plot(wxDC& dc, mpWindow& w) {
   dc.DrawLine(orgx, -H / 2, orgx, H / 2);
 
   plotcore::YLabelSpacing spacing;
-  LabelsBesideTitle beside{dc.GetTextExtent(m_name).x / 2};
+  LabelsBesideTitle beside{w.TextExtent(dc, m_name).x / 2};
   for (double v : plotcore::TickValues(scale, centre, H / 2)) {
     const int p = ToPixel(scale * (centre - v));
     if (!(p < H / 2 - 30)) continue;
@@ -238,7 +238,7 @@ void mpScaleYVell::Plot(wxDC& dc, mpWindow& w) {
       dc.DrawLine(orgx + 4, p, orgx, p);
     const wxString label = FromStd(plotcore::FormatSecondY(v));
     wxCoord tw, th;
-    dc.GetTextExtent(label, &tw, &th);
+    w.TextExtent(dc, label, &tw, &th);
     if (spacing.Accept(p, th)) {
       dc.DrawText(label, m_position == 4 ? orgx + 4 : orgx + 6, p - th / 2);
       beside.Add(p, tw, th);
@@ -247,7 +247,7 @@ void mpScaleYVell::Plot(wxDC& dc, mpWindow& w) {
 
   if (m_position == 0) return;
   wxCoord tw, th;
-  dc.GetTextExtent(m_name, &tw, &th);
+  w.TextExtent(dc, m_name, &tw, &th);
   if (m_position == 4) {
     dc.DrawText(m_name, orgx - tw - 4, th - H / 2 + 4);
     return;
@@ -261,6 +261,6 @@ void mpScaleYVell::Plot(wxDC& dc, mpWindow& w) {
   } else
     dc.DrawText(m_name, orgx + 4, 4 - H / 2);
   const wxString heading = FirstWord(m_name);
-  dc.GetTextExtent(heading, &tw, &th);
+  w.TextExtent(dc, heading, &tw, &th);
   dc.DrawText(heading, 80 - W / 2, 25 - H / 2 - th / 2);
 }

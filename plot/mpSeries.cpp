@@ -75,7 +75,7 @@ struct SeriesPainter {
       const int y = second ? 25 - H / 2 : 10 - H / 2;
       dc.DrawLine(55 - W / 2, y, 75 - W / 2, y);  // colour key
     }
-    if (!second) DrawTitles(s, dc, W, H);  // the titles belong to the primary-axis curve
+    if (!second) DrawTitles(s, dc, w, W, H);  // the titles belong to the primary-axis curve
   }
 
   // The marker where its point is now, and while measuring the grey cross-hair through it,
@@ -340,27 +340,27 @@ struct SeriesPainter {
   }
 
   // A text wider than maxWidth in the font selected, shortened with an ellipsis.
-  static wxString Shortened(wxDC& dc, const wxString& text, int maxWidth) {
-    if (dc.GetTextExtent(text).x <= maxWidth) return text;
+  static wxString Shortened(wxDC& dc, mpWindow& w, const wxString& text, int maxWidth) {
+    if (w.TextExtent(dc, text).x <= maxWidth) return text;
     const wxString dots = wxString::FromUTF8("\xE2\x80\xA6");
     const auto start = [&](std::size_t n) { return wxString(text.Left(n)).Trim(true) + dots; };
-    const std::size_t n =
-        plotcore::FittingLength(text.length(), maxWidth, [&](std::size_t k) { return dc.GetTextExtent(start(k)).x; });
-    return n > 0 || dc.GetTextExtent(dots).x <= maxWidth ? start(n) : wxString();
+    const std::size_t n = plotcore::FittingLength(text.length(), maxWidth,
+                                                  [&](std::size_t k) { return w.TextExtent(dc, start(k)).x; });
+    return n > 0 || w.TextExtent(dc, dots).x <= maxWidth ? start(n) : wxString();
   }
 
   // Title and subtitle centred at the top keep clear of the colour keys and headings in the
   // top-left corner (up to 160 pixels from the left edge), on both sides so they stay centred;
   // longer ones are shortened with an ellipsis (the list keeps the whole text).
-  static void DrawTitles(mpCurve& s, wxDC& dc, int W, int H) {
+  static void DrawTitles(mpCurve& s, wxDC& dc, mpWindow& w, int W, int H) {
     if (s.m_name.empty()) return;
     const bool centred = (s.m_titleAlign & 3) == 0;
     const int maxWidth = std::max(0, centred ? W - 300 : W - 16);
     s.m_font.SetPointSize(11);
     dc.SetFont(s.m_font);
-    const wxString title = Shortened(dc, s.m_name, maxWidth);
+    const wxString title = Shortened(dc, w, s.m_name, maxWidth);
     wxCoord tw, th;
-    dc.GetTextExtent(title, &tw, &th);
+    w.TextExtent(dc, title, &tw, &th);
     switch (s.m_titleAlign & 3) {
       case 0:
         dc.DrawText(title, 10 - tw / 2, 6 - H / 2);
@@ -379,11 +379,11 @@ struct SeriesPainter {
     if (!s.m_subtitle.empty()) {
       s.m_font.SetPointSize(10);
       dc.SetFont(s.m_font);
-      const wxString subtitle = Shortened(dc, s.m_subtitle, maxWidth);
+      const wxString subtitle = Shortened(dc, w, s.m_subtitle, maxWidth);
       // Centred on its width in the title's font, as it always was.
       s.m_font.SetPointSize(11);
       dc.SetFont(s.m_font);
-      dc.GetTextExtent(subtitle, &tw, &th);
+      w.TextExtent(dc, subtitle, &tw, &th);
       s.m_font.SetPointSize(10);
       dc.SetFont(s.m_font);
       // Under a title centred at the top, start where the title ends so the lines do not touch.
@@ -391,11 +391,11 @@ struct SeriesPainter {
       dc.DrawText(subtitle, 10 - tw / 2, y);
     }
     if (!s.m_footnote.empty()) {
-      dc.GetTextExtent(s.m_footnote, &tw, &th);
+      w.TextExtent(dc, s.m_footnote, &tw, &th);
       s.m_font.SetPointSize(8);
       dc.SetFont(s.m_font);
       // Left of the time axis' title, which is centred on the same line.
-      dc.DrawText(Shortened(dc, s.m_footnote, std::max(0, std::min(W - 68, W / 2 - 110))), 60 - W / 2, H / 2 - th);
+      dc.DrawText(Shortened(dc, w, s.m_footnote, std::max(0, std::min(W - 68, W / 2 - 110))), 60 - W / 2, H / 2 - th);
     }
   }
 

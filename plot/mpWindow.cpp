@@ -218,6 +218,12 @@ void mpWindow::RenderLayers(wxDC& dc) {
   DrawOverlays(dc);
 }
 
+wxSize mpWindow::TextExtent(wxDC& dc, const wxString& text) {
+  if (&dc == &m_pictureDC) return m_pictureTexts.Of(dc, text);
+  if (&dc == &m_buffDC) return m_bufferTexts.Of(dc, text);
+  return dc.GetTextExtent(text);
+}
+
 void mpWindow::DrawPicture(wxDC& dc) {
   dc.SetDeviceOrigin(0, 0);
   DrawBackground(dc);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "plotcore/PlotView.h"
+#include "plot/TextSizes.h"
 #include "plot/mpLayer.h"
 
 enum {
@@ -50,6 +51,16 @@ class mpWindow : public wxScrolledWindow, protected plotcore::ViewState {
   // does: the curves of the mode take their nearest point there. A column outside the plot
   // area measures nothing.
   void MeasureAtColumn(int column);
+
+  // The size of text in the font selected into dc, as dc.GetTextExtent gives it. Measured once
+  // per font and text where dc is the window's own picture or buffer on screen; any other
+  // context (printing, a saved bitmap) is asked each time.
+  wxSize TextExtent(wxDC& dc, const wxString& text);
+  void TextExtent(wxDC& dc, const wxString& text, wxCoord* width, wxCoord* height) {
+    const wxSize size = TextExtent(dc, text);
+    *width = size.x;
+    *height = size.y;
+  }
 
   // Background and every layer on a device context whose origin the caller has set.
   void RenderLayers(wxDC& dc);
@@ -164,6 +175,7 @@ class mpWindow : public wxScrolledWindow, protected plotcore::ViewState {
   // The layers without their overlays, as last drawn.
   wxMemoryDC m_pictureDC;
   wxBitmap m_picture;
+  TextSizes m_pictureTexts, m_bufferTexts;  // what m_pictureDC and m_buffDC measured
   bool m_pictureStale = true;
   bool m_doubleBuffer = true;
   bool m_mouseNavigation = true;

@@ -901,6 +901,40 @@ TEST(PlotWindow, CachedPictureFollowsEveryChange) {
   v.SetGrid(true);
   v.plot->UpdateView();
   EXPECT_TRUE(same(cached(), v.Render()));
+  // The picture keeps the sizes of the texts it measured: a title shortened to fit, and one
+  // that fits again, come out as measured afresh.
+  v.flow->SetName(wxString('M', 200));
+  v.plot->UpdateView();
+  EXPECT_TRUE(same(cached(), v.Render()));
+  v.flow->SetName("Messung 4");
+  v.plot->UpdateView();
+  EXPECT_TRUE(same(cached(), v.Render()));
+}
+
+// The sizes kept are the sizes measured: one font object resized in turn (as the titles do),
+// and more fonts and texts than are kept.
+TEST(PlotWindow, KeptTextSizesAreWhatTheContextMeasures) {
+  wxBitmap bmp(200, 50);
+  wxMemoryDC dc(bmp);
+  TextSizes sizes;
+  const std::vector<wxString> texts = {"", "00:00", "00:00:00", "Durchfluss [l/min]", wxString::FromUTF8("Messung…")};
+  wxFont font = *wxNORMAL_FONT;
+  for (int round = 0; round < 2; ++round)
+    for (int points : {8, 11, 10, 11, 8}) {
+      font.SetPointSize(points);
+      dc.SetFont(font);
+      for (const wxString& t : texts) EXPECT_EQ(sizes.Of(dc, t), dc.GetTextExtent(t)) << points << " pt: " << t;
+    }
+  for (int points = 6; points < 6 + 2 * static_cast<int>(TextSizes::MAX_FONTS); ++points) {
+    dc.SetFont(wxFont(wxFontInfo(points).Bold(points % 2 == 0)));
+    EXPECT_EQ(sizes.Of(dc, "00:00"), dc.GetTextExtent("00:00")) << points << " pt";
+  }
+  dc.SetFont(font);
+  for (std::size_t k = 0; k < TextSizes::MAX_TEXTS + 100; ++k) {
+    const wxString t = wxString::Format("%zu", k * 1111);
+    EXPECT_EQ(sizes.Of(dc, t), dc.GetTextExtent(t)) << t;
+  }
+  EXPECT_EQ(sizes.Of(dc, texts[3]), dc.GetTextExtent(texts[3]));
 }
 
 TEST(PlotWindow, ResizeKeepsTheDataRangeAndSnapshotHasTheWindowSize) {

@@ -197,6 +197,27 @@ void BM_Paint(benchmark::State& state, bool everyPoint, wxAntialiasMode mode, bo
   state.counters["samples"] = static_cast<double>(n);
 }
 
+// A repaint as the window makes it after a change (a download, a new recording shown): the
+// picture drawn afresh in the window's own off-screen bitmap, which keeps the sizes of the
+// texts it measured, then the overlays. Paint/reduced draws on another context, which
+// measures every text each time.
+void BM_PaintAsWindow(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  View v(Recordings()[n], false, wxANTIALIAS_NONE);
+  if (!v.SizeOk()) {
+    state.SkipWithError("plot window is not 800 x 400");
+    return;
+  }
+  wxBitmap bmp(WIDTH, HEIGHT);
+  wxMemoryDC dc(bmp);
+  for (auto _ : state) {
+    v.plot->Refresh();  // the picture is stale, as after any change
+    v.plot->DrawCachedView(dc);
+    benchmark::ClobberMemory();
+  }
+  state.counters["samples"] = static_cast<double>(n);
+}
+
 void MouseAt(mpWindow* plot, wxEventType type, int x, int y) {
   wxMouseEvent e(type);
   e.SetPosition(wxPoint(x, y));
@@ -343,6 +364,12 @@ int main(int argc, char** argv) {
     paint("Paint/every_point", n, slowRepetitions, 1, true, wxANTIALIAS_DEFAULT);
     paint("Paint/every_point_aliased", n, slowRepetitions, 1, true, wxANTIALIAS_NONE);
   }
+  for (long n : {sizes.front(), LIMIT_SIZE})
+    benchmark::RegisterBenchmark("Paint/as_window", BM_PaintAsWindow)
+        ->Arg(n)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(15)
+        ->Iterations(4);
   paint("Points/batched", POINTS_SIZE, 15, 4, false, wxANTIALIAS_NONE, true);
   paint("Points/dot_per_pixel", POINTS_SIZE, 5, 1, true, wxANTIALIAS_NONE, true, true);
   paint("Points/every_point", POINTS_SIZE, 3, 1, true, wxANTIALIAS_NONE, true);

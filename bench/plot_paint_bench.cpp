@@ -180,8 +180,12 @@ std::map<std::size_t, Recording>& Recordings() {
 
 void Paint(View& v, wxMemoryDC& dc) { v.plot->DrawView(dc); }
 
+// `asWindow`: a repaint as the window makes it after a change (a download, a new recording
+// shown), the picture drawn afresh in the window's own bitmap, which keeps the sizes of the
+// texts it measured, then the overlays; otherwise everything on another context, which
+// measures every text each time.
 void BM_Paint(benchmark::State& state, bool everyPoint, wxAntialiasMode mode, bool dots = false,
-              bool distinct = false) {
+              bool distinct = false, bool asWindow = false) {
   const std::size_t n = static_cast<std::size_t>(state.range(0));
   View v(Recordings()[n], everyPoint, mode, dots, distinct);
   if (!v.SizeOk()) {
@@ -191,28 +195,12 @@ void BM_Paint(benchmark::State& state, bool everyPoint, wxAntialiasMode mode, bo
   wxBitmap bmp(WIDTH, HEIGHT);
   wxMemoryDC dc(bmp);
   for (auto _ : state) {
-    Paint(v, dc);
-    benchmark::ClobberMemory();
-  }
-  state.counters["samples"] = static_cast<double>(n);
-}
-
-// A repaint as the window makes it after a change (a download, a new recording shown): the
-// picture drawn afresh in the window's own off-screen bitmap, which keeps the sizes of the
-// texts it measured, then the overlays. Paint/reduced draws on another context, which
-// measures every text each time.
-void BM_PaintAsWindow(benchmark::State& state) {
-  const std::size_t n = static_cast<std::size_t>(state.range(0));
-  View v(Recordings()[n], false, wxANTIALIAS_NONE);
-  if (!v.SizeOk()) {
-    state.SkipWithError("plot window is not 800 x 400");
-    return;
-  }
-  wxBitmap bmp(WIDTH, HEIGHT);
-  wxMemoryDC dc(bmp);
-  for (auto _ : state) {
-    v.plot->Refresh();  // the picture is stale, as after any change
-    v.plot->DrawCachedView(dc);
+    if (asWindow) {
+      v.plot->Refresh();  // the picture is stale, as after any change
+      v.plot->DrawCachedView(dc);
+    } else {
+      Paint(v, dc);
+    }
     benchmark::ClobberMemory();
   }
   state.counters["samples"] = static_cast<double>(n);
@@ -350,7 +338,7 @@ int main(int argc, char** argv) {
 
   const auto paint = [](const char* name, long n, int repetitions, int iterations, bool everyPoint,
                         wxAntialiasMode mode, bool dots = false, bool distinct = false) {
-    benchmark::RegisterBenchmark(name, BM_Paint, everyPoint, mode, dots, distinct)
+    benchmark::RegisterBenchmark(name, BM_Paint, everyPoint, mode, dots, distinct, false)
         ->Arg(n)
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(repetitions)
@@ -365,7 +353,7 @@ int main(int argc, char** argv) {
     paint("Paint/every_point_aliased", n, slowRepetitions, 1, true, wxANTIALIAS_NONE);
   }
   for (long n : {sizes.front(), LIMIT_SIZE})
-    benchmark::RegisterBenchmark("Paint/as_window", BM_PaintAsWindow)
+    benchmark::RegisterBenchmark("Paint/as_window", BM_Paint, false, wxANTIALIAS_NONE, false, false, true)
         ->Arg(n)
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(15)

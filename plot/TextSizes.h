@@ -1,7 +1,8 @@
 // Sizes of texts as a device context measures them in the font selected into it, kept for a
 // context that draws the same few fonts and labels again and again (the plot's own picture
-// on screen). The toolkit lays a text out afresh for each measure, tens of microseconds a
-// time, and a picture measures some fifty: its scales' labels, names and the titles.
+// on screen). The toolkit lays a text out afresh for each measure, some microseconds a time
+// and several times that with cold caches, and a picture measures some fifty: its scales'
+// labels, names and the titles.
 #pragma once
 
 #include <wx/dc.h>
@@ -16,7 +17,6 @@ class TextSizes {
  public:
   // What dc.GetTextExtent(text) gives, measured once per font and text.
   wxSize Of(wxDC& dc, const wxString& text);
-  void Clear() { m_fonts.clear(); }
 
   // Enough for the plot's fonts and the labels a long session passes through; past that a
   // font's sizes start afresh.

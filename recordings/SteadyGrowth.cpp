@@ -21,11 +21,15 @@ uintptr_t PageSize() {
 
 }  // namespace
 
-void AdviseWholePages(const float* data, size_t count, int advice) {
+WholePageSpan WholePages(const float* data, size_t count) {
   const uintptr_t page = PageSize();
-  const uintptr_t start = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
-  const uintptr_t end = reinterpret_cast<uintptr_t>(data + count) & ~(page - 1);
-  if (start < end) madvise(reinterpret_cast<void*>(start), end - start, advice);
+  return {(reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1),
+          reinterpret_cast<uintptr_t>(data + count) & ~(page - 1)};
+}
+
+void AdviseWholePages(const float* data, size_t count, int advice) {
+  const WholePageSpan pages = WholePages(data, count);
+  if (pages.begin < pages.end) madvise(reinterpret_cast<void*>(pages.begin), pages.end - pages.begin, advice);
 }
 
 void SteadyGrowth::Reset() {
@@ -39,10 +43,7 @@ void SteadyGrowth::Reset() {
 void SteadyGrowth::ReleaseSlice() {
   // Whole pages inside the old buffer go back now; the rest, and the block itself, when the
   // buffer is freed, which is then cheap.
-  const uintptr_t page = PageSize();
-  const auto begin = reinterpret_cast<uintptr_t>(m_next.data());
-  const uintptr_t lo = (begin + page - 1) & ~(page - 1);
-  const uintptr_t hi = (begin + m_next.capacity() * sizeof(float)) & ~(page - 1);
+  const auto [lo, hi] = WholePages(m_next.data(), m_next.capacity());
   const uintptr_t end = hi - std::min<uintptr_t>(m_released, hi > lo ? hi - lo : 0);
   const uintptr_t start = end - std::min<uintptr_t>(RELEASE_SLICE, end > lo ? end - lo : 0);
   if (start < end) madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);

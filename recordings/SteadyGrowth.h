@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class SteadyGrowth {
@@ -58,6 +59,13 @@ class SteadyGrowth {
   size_t m_released = 0;      // bytes of it handed back, from its end
   bool m_sized = false;       // see Sized(); ends once the room is full
 };
+
+// The whole pages that lie within `count` floats from `data`, as addresses [begin, end); empty
+// (begin >= end) where no page lies wholly within.
+struct WholePageSpan {
+  uintptr_t begin = 0, end = 0;
+};
+WholePageSpan WholePages(const float* data, size_t count);
 
 // Advice (madvise) on the whole pages that lie within `count` floats from `data`: only a hint,
 // so a refusal changes nothing. Long series ask for huge pages, which fault in 2 MB at a time.

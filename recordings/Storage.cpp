@@ -1,7 +1,6 @@
 #include "Storage.h"
 
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -496,10 +495,8 @@ constexpr size_t SMOOTH_ON_TWO_CORES_FROM = size_t{1} << 17;
 // share the faulting in of a fresh copy's pages. A kernel without MADV_POPULATE_WRITE (before
 // 5.14) refuses at once, and the copy faults its pages in itself as before.
 void PopulateBackwards(const float* begin, const float* end, const std::atomic<const float*>& reached) {
-  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
   const uintptr_t span = uintptr_t{2} << 20;
-  const uintptr_t lo = (reinterpret_cast<uintptr_t>(begin) + page - 1) & ~(page - 1);
-  uintptr_t hi = reinterpret_cast<uintptr_t>(end) & ~(page - 1);
+  auto [lo, hi] = WholePages(begin, static_cast<size_t>(end - begin));
   while (hi > lo) {
     const uintptr_t start = std::max(lo, (hi - 1) & ~(span - 1));
     if (start <= reinterpret_cast<uintptr_t>(reached.load(std::memory_order_relaxed))) return;

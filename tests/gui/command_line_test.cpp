@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -72,15 +74,25 @@ int Wait(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// True once an X window of that exact name is shown, within a minute.
-bool WaitForWindow(const std::string& name) {
-  const std::string command = "xdotool search --onlyvisible --name '^" + name + "$' >/dev/null 2>&1";
+// The X id of a shown window of that exact name, waited for up to a minute; empty when none
+// came. A search may fail although the window is up: xdotool quits on an X error when another
+// window (the splash closing) goes while it looks, so it is asked again.
+std::string WaitForWindow(const std::string& name) {
+  const std::string command = "xdotool search --onlyvisible --name '^" + name + "$' 2>/dev/null";
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   while (std::chrono::steady_clock::now() < deadline) {
-    if (std::system(command.c_str()) == 0) return true;
+    std::string id;
+    if (FILE* p = popen(command.c_str(), "r")) {
+      char buf[64];
+      if (fgets(buf, sizeof buf, p)) id = buf;
+      if (pclose(p) != 0) id.clear();
+    }
+    id.erase(std::remove_if(id.begin(), id.end(), [](char c) { return !std::isdigit(static_cast<unsigned char>(c)); }),
+             id.end());
+    if (!id.empty()) return id;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  return false;
+  return {};
 }
 
 // The program ends within a minute (a hang guard); its exit code, or -1 when it did not end.
@@ -193,7 +205,7 @@ TEST_F(SignalTest, SigtermEndsTheProgramWhileAModalMessageIsOpen) {
   Reaper reaper{pid};
   close(out);
   close(err);
-  ASSERT_TRUE(WaitForWindow("Fehler")) << "no error box: " << Situation(pid);
+  ASSERT_FALSE(WaitForWindow("Fehler").empty()) << "no error box: " << Situation(pid);
   kill(pid, SIGTERM);
   EXPECT_EQ(WaitForEnd(pid), 0);
   EXPECT_TRUE(fs::exists(dir / "vrxv43.ini")) << "the settings were not saved";
@@ -208,9 +220,10 @@ TEST_F(SignalTest, SigtermEndsTheProgramWhileTheOpenDialogIsUp) {
   Reaper reaper{pid};
   close(out);
   close(err);
-  ASSERT_TRUE(WaitForWindow("Unbennant")) << Situation(pid);
-  ASSERT_EQ(std::system("xdotool search --onlyvisible --name '^Unbennant$' windowfocus --sync key ctrl+o"), 0);
-  ASSERT_TRUE(WaitForWindow("KDL VRX-Vorgang .*")) << "no open dialog: " << Situation(pid);
+  const std::string main_window = WaitForWindow("Unbennant");
+  ASSERT_FALSE(main_window.empty()) << Situation(pid);
+  ASSERT_EQ(std::system(("xdotool windowfocus --sync " + main_window + " key ctrl+o").c_str()), 0);
+  ASSERT_FALSE(WaitForWindow("KDL VRX-Vorgang .*").empty()) << "no open dialog: " << Situation(pid);
   kill(pid, SIGTERM);
   EXPECT_EQ(WaitForEnd(pid), 0);
 }

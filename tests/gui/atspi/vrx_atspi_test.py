@@ -88,6 +88,13 @@ def has_state(obj, state):
     return obj.getState().contains(state)
 
 
+def x_window(name):
+    """The X id of a window of that name, or None. One search may fail outright: xdotool
+    quits on an X error when a window it looks at (the splash closing) goes while it looks."""
+    found = subprocess.run(["xdotool", "search", "--name", name], capture_output=True, text=True)
+    return found.stdout.split()[0] if found.returncode == 0 and found.stdout.split() else None
+
+
 def key(*keys):
     subprocess.run(["xdotool", "key", "--clearmodifiers", *keys], check=True)
 
@@ -135,8 +142,7 @@ class VrxSession(unittest.TestCase):
         # The splash screen holds the keyboard while it is up; then the window gets it, as a
         # window manager would give it (Xvfb runs none).
         wait_for("the splash screen to close", lambda: self.app.childCount == 1)
-        self.main_xid = subprocess.run(["xdotool", "search", "--sync", "--name", "^Unbennant$"], capture_output=True,
-                                       text=True, check=True).stdout.split()[0]
+        self.main_xid = wait_for("the main window's X id", lambda: x_window("^Unbennant$"))
         self.activate_main()
 
     # Xvfb runs no window manager: the test gives the keyboard to a new window, and back to

@@ -3,7 +3,7 @@
 // window (the filter as first written). Both must give the same floats, bit for bit. The
 // second argument is how many series get smoothed copies: 1 for the flow alone (the view a
 // start shows), 2 for flow with pressure on the right axis (the rest wait until asked for),
-// 3 for an export.
+// 3 for an export. Ours is timed with the copies' summaries that the curves ask for next.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/prctl.h>
@@ -38,6 +38,14 @@ bool SameBits(const std::vector<float>& a, const std::vector<float>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
 }
 
+// What the curves ask for next, as the button's redraw does: the summaries of the copies on
+// show (the range, block ranges).
+void ShownSummaries(const Storage& s, bool pressure, bool volume) {
+  benchmark::DoNotOptimize(s.Summary(SeriesBounds::FLOW).count);
+  if (pressure) benchmark::DoNotOptimize(s.Summary(SeriesBounds::PRESSURE).count);
+  if (volume) benchmark::DoNotOptimize(s.Summary(SeriesBounds::VOLUME).count);
+}
+
 void BM_FilterOn(benchmark::State& state) {
   const int k = static_cast<int>(state.range(0));
   const bool pressureToo = state.range(1) >= 2;
@@ -57,6 +65,7 @@ void BM_FilterOn(benchmark::State& state) {
         const double c0 = bench::ThreadCpuMs();
         mine.ApplyFilter(true, k);
         mine.MakeShown(true, pressureToo, volume);
+        ShownSummaries(mine, pressureToo, volume);
         mineCpu.push_back(bench::ThreadCpuMs() - c0);
       },
       [&] {
@@ -102,6 +111,7 @@ void BM_FilterOnFreshPages(benchmark::State& state) {
     const auto t0 = bench::Clock::now();
     mine.ApplyFilter(true, static_cast<int>(state.range(0)));
     mine.MakeShown(true, false, false);
+    ShownSummaries(mine, false, false);
     wall.push_back(bench::MsSince(t0));
     cpu.push_back(bench::ThreadCpuMs() - c0);
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "plotcore/SeriesMath.h"
@@ -16,6 +17,9 @@ class SeriesBounds {
   // The summary of `values`, the array `series`, brought up to date. An array shorter than
   // its summary was replaced: it is summarised afresh.
   const plotcore::ArraySummary& Of(Series series, const std::vector<float>& values);
+  // The first n of `values` are final (those after them may still change): the summary of
+  // `series` takes them in. Apart from Of, one thread for each series may call it at once.
+  void Grow(Series series, const float* values, std::size_t n) { m_summaries[series].Grow(values, n); }
   // The arrays changed other than by appending.
   void Forget();
   // The filter changes flow, pressure and volume and later gives them back as they were (with

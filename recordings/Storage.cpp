@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <system_error>
 #include <thread>
@@ -444,11 +445,16 @@ class RunningAverage {
   std::array<float, kBlock> m_saved;
 };
 
+// How often the smoothing tells how far its values are final: every 64 K positions, a
+// quarter of a megabyte of each series, while that part is still in the cache.
+constexpr int64_t kFinishedEvery = 128 * kBlock;
+
 // Steps every series through the same positions in one loop, so that their chains of
 // dependent steps overlap. The averages are locals: kept in registers, which they are not
-// once they live where a store through a series could reach.
+// once they live where a store through a series could reach. `finished(i)` is told now and
+// then that the values before position i are final.
 template <class... Averages>
-void StepTogether(int64_t n, int64_t k, Averages&... averages) {
+void StepTogether(int64_t n, int64_t k, const std::function<void(int64_t)>& finished, Averages&... averages) {
   const int64_t last = n - k - 1;
   for (int64_t i0 = k; i0 < last; i0 += kBlock) {
     const int64_t i1 = std::min(last, i0 + kBlock);
@@ -459,14 +465,15 @@ void StepTogether(int64_t n, int64_t k, Averages&... averages) {
     } else {
       for (int64_t i = i0; i < i1; ++i) (averages.Step(i), ...);
     }
+    if ((i1 - k) % kFinishedEvery == 0 && finished) finished(i1);
   }
   (averages.Last(last), ...);
 }
 
 // In place, the first n values of each series: the window of position i already sees the
-// smoothed values left of it.
+// smoothed values left of it. `finished` as for StepTogether (not told of the end).
 void SmoothInPlace(const std::array<std::vector<float>*, 3>& series, const std::array<MagnitudeBits, 3>& magnitudes,
-                   size_t count, int64_t n, int64_t k) {
+                   size_t count, int64_t n, int64_t k, const std::function<void(int64_t)>& finished) {
   if (n <= 2 * k) return;
   if (k == 0) {
     // The sum still starts from +0.0, which turns -0.0 into +0.0.
@@ -475,11 +482,11 @@ void SmoothInPlace(const std::array<std::vector<float>*, 3>& series, const std::
     return;
   }
   RunningAverage a(series[0]->data(), n, k, magnitudes[0]);
-  if (count == 1) return StepTogether(n, k, a);
+  if (count == 1) return StepTogether(n, k, finished, a);
   RunningAverage b(series[1]->data(), n, k, magnitudes[1]);
-  if (count == 2) return StepTogether(n, k, a, b);
+  if (count == 2) return StepTogether(n, k, finished, a, b);
   RunningAverage c(series[2]->data(), n, k, magnitudes[2]);
-  StepTogether(n, k, a, b, c);
+  StepTogether(n, k, finished, a, b, c);
 }
 
 // From this many values on, the series are smoothed on two cores (about half a millisecond
@@ -552,12 +559,21 @@ void Storage::MakeShown(bool flow, bool pressure, bool volume) const {
     std::array<std::vector<float>*, 3> series{};
     std::array<MagnitudeBits, 3> magnitudes;
     size_t n = 0;
+    std::array<SeriesBounds::Series, 3> which{};
     for (size_t i = first; i < end; ++i) {
       // The samples appended since the filter went on come along as measured.
       magnitudes[n] = CopyToSmooth(m_smooth[todo[i]], Measured(FLOW + static_cast<int>(todo[i])), m_filterCount, otherCore);
+      which[n] = static_cast<SeriesBounds::Series>(SeriesBounds::FLOW + todo[i]);
       series[n++] = &m_smooth[todo[i]];
     }
-    SmoothInPlace(series, magnitudes, n, static_cast<int64_t>(m_filterCount), m_filterHalfWidth);
+    // The curves ask for the copies' summaries next: each grows by what is final while it is
+    // still in the cache, on the thread that smoothed it (a pass over the copies afterwards
+    // read them from memory again, on the main thread).
+    SmoothInPlace(series, magnitudes, n, static_cast<int64_t>(m_filterCount), m_filterHalfWidth,
+                  [&](int64_t done) {
+                    for (size_t s = 0; s < n; ++s) m_bounds.Grow(which[s], series[s]->data(), static_cast<size_t>(done));
+                  });
+    for (size_t s = 0; s < n; ++s) m_bounds.Of(which[s], *series[s]);
   };
   // A long recording's series are shared between two cores: each series' copy and average
   // depend on nothing but that series, so the result is the same, in about two thirds of the

@@ -337,8 +337,8 @@ int main(int argc, char** argv) {
   for (long n : sizes) Recordings()[static_cast<std::size_t>(n)] = MakeRecording(n);
 
   const auto paint = [](const char* name, long n, int repetitions, int iterations, bool everyPoint,
-                        wxAntialiasMode mode, bool dots = false, bool distinct = false) {
-    benchmark::RegisterBenchmark(name, BM_Paint, everyPoint, mode, dots, distinct, false)
+                        wxAntialiasMode mode, bool dots = false, bool distinct = false, bool asWindow = false) {
+    benchmark::RegisterBenchmark(name, BM_Paint, everyPoint, mode, dots, distinct, asWindow)
         ->Arg(n)
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(repetitions)
@@ -353,11 +353,7 @@ int main(int argc, char** argv) {
     paint("Paint/every_point_aliased", n, slowRepetitions, 1, true, wxANTIALIAS_NONE);
   }
   for (long n : {sizes.front(), LIMIT_SIZE})
-    benchmark::RegisterBenchmark("Paint/as_window", BM_Paint, false, wxANTIALIAS_NONE, false, false, true)
-        ->Arg(n)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(15)
-        ->Iterations(4);
+    paint("Paint/as_window", n, 15, 4, false, wxANTIALIAS_NONE, false, false, true);
   paint("Points/batched", POINTS_SIZE, 15, 4, false, wxANTIALIAS_NONE, true);
   paint("Points/dot_per_pixel", POINTS_SIZE, 5, 1, true, wxANTIALIAS_NONE, true, true);
   paint("Points/every_point", POINTS_SIZE, 3, 1, true, wxANTIALIAS_NONE, true);

@@ -1,5 +1,8 @@
 #include "plot/TextSizes.h"
 
+#include <wx/graphics.h>
+#include <wx/math.h>
+
 TextSizes::ForFont* TextSizes::Find(const wxFont& font) {
   // The same font object as last time, most often.
   for (ForFont& f : m_fonts)
@@ -26,4 +29,34 @@ wxSize TextSizes::Of(wxDC& dc, const wxString& text) {
   const wxSize size = dc.GetTextExtent(text);
   f.sizes.emplace(text, size);
   return size;
+}
+
+namespace {
+
+// The context to draw a label into directly, where drawing it there is all dc.DrawText would
+// do: a transparent background and the usual composition.
+wxGraphicsContext* Direct(wxDC& dc, const wxString& text) {
+  wxGraphicsContext* gc = dc.GetGraphicsContext();
+  if (!gc || dc.GetBackgroundMode() != wxBRUSHSTYLE_TRANSPARENT || dc.GetLogicalFunction() != wxCOPY ||
+      gc->GetCompositionMode() != wxCOMPOSITION_OVER || text.find('\n') != wxString::npos)
+    return nullptr;
+  return gc;
+}
+
+}  // namespace
+
+void DrawLabel(wxDC& dc, const wxString& text, wxCoord x, wxCoord y) {
+  if (text.empty()) return;
+  if (wxGraphicsContext* gc = Direct(dc, text))
+    gc->DrawText(text, x, y);
+  else
+    dc.DrawText(text, x, y);
+}
+
+void DrawLabelRotated(wxDC& dc, const wxString& text, wxCoord x, wxCoord y, double degrees) {
+  if (text.empty()) return;
+  if (wxGraphicsContext* gc = Direct(dc, text))
+    gc->DrawText(text, x, y, wxDegToRad(degrees));
+  else
+    dc.DrawRotatedText(text, x, y, degrees);
 }

@@ -32,3 +32,10 @@ class TextSizes {
 
   std::vector<ForFont> m_fonts;
 };
+
+// Draws text as dc.DrawText and dc.DrawRotatedText do (one line, no background), without the
+// measure a graphics-context DC makes of every text it draws to widen its bounding box, which
+// nothing here reads: that measure was a Pango layout per label on every repaint. Other DCs
+// (the printer's) draw through their own calls.
+void DrawLabel(wxDC& dc, const wxString& text, wxCoord x, wxCoord y);
+void DrawLabelRotated(wxDC& dc, const wxString& text, wxCoord x, wxCoord y, double degrees);

@@ -4,6 +4,7 @@
 
 #include "plotcore/PlotText.h"
 #include "plotcore/PlotView.h"
+#include "plot/TextSizes.h"
 #include "plot/mpWindow.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(mpInfoLayer, mpLayer);
@@ -112,6 +113,6 @@ void mpInfoLegend::PlotOverlay(wxDC& dc, mpWindow& w) {
     const int row = th * static_cast<int>(k);
     const int yy = row + th / 2 + y + 5;
     dc.DrawLine(x + 5, yy, x + 15, yy);
-    dc.DrawText(texts[k], x + 20, row + y + 5);
+    DrawLabel(dc, texts[k], x + 20, row + y + 5);
   }
 }

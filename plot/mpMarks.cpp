@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "plot/TextSizes.h"
 #include "plot/mpWindow.h"
 
 namespace {
@@ -68,7 +69,7 @@ void mpKeyBox::Plot(wxDC& dc, mpWindow& w) {
     dc.SetPen(pen);
     dc.DrawLine(x + 5, top + row / 2, x + 25, top + row / 2);
     dc.SetTextForeground(*wxBLACK);
-    dc.DrawText(m_entries[k].text, x + 30, top);
+    DrawLabel(dc, m_entries[k].text, x + 30, top);
   }
   dc.SetTextForeground(text);
 }
@@ -98,7 +99,7 @@ void mpSpanMarks::Plot(wxDC& dc, mpWindow& w) {
     if (m.label.empty() || l < freeFrom) continue;
     wxCoord tw, th;
     w.TextExtent(dc, m.label, &tw, &th);
-    dc.DrawText(m.label, l + 2, top + 2);
+    DrawLabel(dc, m.label, l + 2, top + 2);
     freeFrom = l + 2 + tw + 4;
     ++m_labelsDrawn;
   }

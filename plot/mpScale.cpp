@@ -6,6 +6,7 @@
 
 #include "plotcore/PlotText.h"
 #include "plotcore/PlotView.h"
+#include "plot/TextSizes.h"
 #include "plot/mpWindow.h"
 
 using plotcore::ToPixel;
@@ -105,7 +106,7 @@ void mpScaleX::Plot(wxDC& dc, mpWindow& w) {
     const wxString label = FromStd(plotcore::FormatClock(t.seconds));
     wxCoord tw, th;
     w.TextExtent(dc, label, &tw, &th);
-    if (spacing.Accept(p, tw)) dc.DrawText(label, p - tw / 2, m_position == 4 ? orgy - th - 4 : orgy + 4);
+    if (spacing.Accept(p, tw)) DrawLabel(dc, label, p - tw / 2, m_position == 4 ? orgy - th - 4 : orgy + 4);
   }
 
   if (m_position != 0) {
@@ -113,9 +114,9 @@ void mpScaleX::Plot(wxDC& dc, mpWindow& w) {
     w.TextExtent(dc, m_name, &tw, &th);
     // Below the label row (labels take orgy + 4 .. orgy + 4 + th), so the two never touch.
     if (m_position == 4)
-      dc.DrawText(m_name, W / 2 - tw - 4, orgy - 2 * th - 4);
+      DrawLabel(dc, m_name, W / 2 - tw - 4, orgy - 2 * th - 4);
     else
-      dc.DrawText(m_name, 0, orgy + th + 4);
+      DrawLabel(dc, m_name, 0, orgy + th + 4);
   }
 }
 
@@ -170,7 +171,7 @@ void mpScaleY::Plot(wxDC& dc, mpWindow& w) {
     wxCoord tw, th;
     w.TextExtent(dc, label, &tw, &th);
     if (spacing.Accept(p, th)) {
-      dc.DrawText(label, m_position == 4 ? orgx + 4 : orgx - tw - 4, p - th / 2);
+      DrawLabel(dc, label, m_position == 4 ? orgx + 4 : orgx - tw - 4, p - th / 2);
       beside.Add(p, tw, th);
     }
   }
@@ -179,20 +180,20 @@ void mpScaleY::Plot(wxDC& dc, mpWindow& w) {
   wxCoord tw, th;
   w.TextExtent(dc, m_name, &tw, &th);
   if (m_position == 4) {
-    dc.DrawText(m_name, orgx - tw - 4, th - H / 2 + 4);
+    DrawLabel(dc, m_name, orgx - tw - 4, th - H / 2 + 4);
     return;
   }
   if (m_position == 5) {
-    dc.DrawText(m_name, orgx - tw - 4, 4 - H / 2);
+    DrawLabel(dc, m_name, orgx - tw - 4, 4 - H / 2);
   } else {
     // 48 px left of the axis; further left (up to the window edge) when wide labels beside
     // it would run into it.
     const int needed = (orgx - 4 - beside.widest - 2) - (orgx - 48 + th);
     const int x = needed < 0 ? std::max(-W / 2, orgx - 48 + needed) : orgx - 48;
-    dc.DrawRotatedText(m_name, x, tw / 2, 90);
+    DrawLabelRotated(dc, m_name, x, tw / 2, 90);
   }
   w.TextExtent(dc, m_caption, &tw, &th);
-  dc.DrawText(m_caption, 80 - W / 2, 10 - H / 2 - th / 2);
+  DrawLabel(dc, m_caption, 80 - W / 2, 10 - H / 2 - th / 2);
 }
 
 mpScaleYVell::mpScaleYVell(const wxString& name, int position, bool ticks)
@@ -240,7 +241,7 @@ void mpScaleYVell::Plot(wxDC& dc, mpWindow& w) {
     wxCoord tw, th;
     w.TextExtent(dc, label, &tw, &th);
     if (spacing.Accept(p, th)) {
-      dc.DrawText(label, m_position == 4 ? orgx + 4 : orgx + 6, p - th / 2);
+      DrawLabel(dc, label, m_position == 4 ? orgx + 4 : orgx + 6, p - th / 2);
       beside.Add(p, tw, th);
     }
   }
@@ -249,7 +250,7 @@ void mpScaleYVell::Plot(wxDC& dc, mpWindow& w) {
   wxCoord tw, th;
   w.TextExtent(dc, m_name, &tw, &th);
   if (m_position == 4) {
-    dc.DrawText(m_name, orgx - tw - 4, th - H / 2 + 4);
+    DrawLabel(dc, m_name, orgx - tw - 4, th - H / 2 + 4);
     return;
   }
   if (m_position == 5) {
@@ -257,10 +258,10 @@ void mpScaleYVell::Plot(wxDC& dc, mpWindow& w) {
     // run into it.
     const int needed = (orgx + 6 + beside.widest + 2) - (W / 2 - 5 - th);
     const int x = needed > 0 ? std::min(W / 2, W / 2 - 5 + needed) : W / 2 - 5;
-    dc.DrawRotatedText(m_name, x, -tw / 2, -90);
+    DrawLabelRotated(dc, m_name, x, -tw / 2, -90);
   } else
-    dc.DrawText(m_name, orgx + 4, 4 - H / 2);
+    DrawLabel(dc, m_name, orgx + 4, 4 - H / 2);
   const wxString heading = FirstWord(m_name);
   w.TextExtent(dc, heading, &tw, &th);
-  dc.DrawText(heading, 80 - W / 2, 25 - H / 2 - th / 2);
+  DrawLabel(dc, heading, 80 - W / 2, 25 - H / 2 - th / 2);
 }

@@ -19,6 +19,7 @@
 #include "plot/MeasureEvent.h"
 #include "plotcore/PlotText.h"
 #include "plotcore/PlotView.h"
+#include "plot/TextSizes.h"
 #include "plot/mpWindow.h"
 
 using plotcore::ToPixel;
@@ -363,16 +364,16 @@ struct SeriesPainter {
     w.TextExtent(dc, title, &tw, &th);
     switch (s.m_titleAlign & 3) {
       case 0:
-        dc.DrawText(title, 10 - tw / 2, 6 - H / 2);
+        DrawLabel(dc, title, 10 - tw / 2, 6 - H / 2);
         break;
       case 1:
-        dc.DrawText(title, 8 - W / 2, 6 - H / 2);
+        DrawLabel(dc, title, 8 - W / 2, 6 - H / 2);
         break;
       case 2:
-        dc.DrawText(title, 8 - W / 2, H / 2 - th - 6);
+        DrawLabel(dc, title, 8 - W / 2, H / 2 - th - 6);
         break;
       default:
-        dc.DrawText(title, W / 2 - tw - 8, H / 2 - th - 6);
+        DrawLabel(dc, title, W / 2 - tw - 8, H / 2 - th - 6);
         break;
     }
     const int titleBottom = 6 - H / 2 + th;
@@ -388,14 +389,14 @@ struct SeriesPainter {
       dc.SetFont(s.m_font);
       // Under a title centred at the top, start where the title ends so the lines do not touch.
       const int y = centred ? std::max(20 - H / 2, titleBottom) : 20 - H / 2;
-      dc.DrawText(subtitle, 10 - tw / 2, y);
+      DrawLabel(dc, subtitle, 10 - tw / 2, y);
     }
     if (!s.m_footnote.empty()) {
       w.TextExtent(dc, s.m_footnote, &tw, &th);
       s.m_font.SetPointSize(8);
       dc.SetFont(s.m_font);
       // Left of the time axis' title, which is centred on the same line.
-      dc.DrawText(Shortened(dc, w, s.m_footnote, std::max(0, std::min(W - 68, W / 2 - 110))), 60 - W / 2, H / 2 - th);
+      DrawLabel(dc, Shortened(dc, w, s.m_footnote, std::max(0, std::min(W - 68, W / 2 - 110))), 60 - W / 2, H / 2 - th);
     }
   }
 

@@ -81,6 +81,11 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
       m_logger(std::make_unique<LoggerSession>("vrx")),
       m_settingsDirectory(settingsDirectory.empty() ? DefaultSettingsDirectory() : settingsDirectory) {
   SetName("frame");
+  // The toolkit draws the window's face. GTK draws a window's parents under every part of it
+  // that is redrawn, the plot included; with wx's default style each of those made a drawing
+  // context for an erase nobody handles, and looked the frame's font and colours up in the
+  // theme for it. The face GTK draws is the same.
+  SetBackgroundStyle(wxBG_STYLE_SYSTEM);
   Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
   LoadSettings(std::string(m_settingsDirectory.utf8_str()));
   m_water = std::make_unique<WaterViews>(*this);

@@ -7,8 +7,8 @@
 // involuntary switches, and when, on the steady clock, to find them in a profile), the heap
 // growth per sample after warm-up (the recording and whatever else grows with it; the plot's
 // curves read the recording's arrays), then what switching the filter on adds (the
-// smoothed copies of the series on show). Limits: 10 ms for the worst tick, 24 bytes a sample
-// with the filter off. Not run in CI: at one tick a second a week is 604,800
+// smoothed copies of the series on show). Limits: 10 ms for the worst tick, 17.2 bytes a
+// sample with the filter off, 24 with it on, 50 ms for switching it on. Not run in CI: at one tick a second a week is 604,800
 // ticks, several minutes.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env LD_PRELOAD=libumockdev-preload.so.0
 //       build/bench/live_week_bench [TICK_MS [DAYS]]      (defaults 1000 and 7)
@@ -174,9 +174,9 @@ int Run(int tickMs, int days) {
                 bench::Median(yieldCpu), *std::max_element(yieldCpu.begin(), yieldCpu.end()));
   std::printf("tick process CPU ms (all threads):  median %.3f  p99.9 %.3f  worst %.3f\n", bench::Median(processCpu),
               Percentile(processCpu, 0.999), *std::max_element(processCpu.begin(), processCpu.end()));
-  std::printf("heap growth after warm-up: %.1f bytes per sample (%zu bytes for %d samples; limit 24)\n",
-              static_cast<double>(heapEnd - heapWarm) / (received - samplesWarm), heapEnd - heapWarm,
-              received - samplesWarm);
+  const double heapOff = static_cast<double>(heapEnd - heapWarm) / (received - samplesWarm);
+  std::printf("heap growth after warm-up: %.1f bytes per sample (%zu bytes for %d samples; limit 17.2)\n", heapOff,
+              heapEnd - heapWarm, received - samplesWarm);
   // To tell the recording's share from the rest: the room its four arrays hold.
   const size_t own = (live.GetTime().capacity() + live.GetFlow().capacity() + live.GetPressure().capacity() +
                       live.GetVolume().capacity()) *
@@ -190,10 +190,11 @@ int Run(int tickMs, int days) {
   frame->Plot().ToggleFilter();
   const double filterCpuMs = bench::ThreadCpuMs() - filterCpu0;
   const ThreadUsage filterUsage = ThreadUsageNow() - filterUsage0;
+  const double filterHeap = static_cast<double>(bench::HeapInUse() - heapBeforeFilter) / received;
   std::printf("filter on: %.1f ms CPU (limit 50; user %.1f, system %.1f, %ld page faults); it adds %.1f bytes per "
-              "sample (limit with the filter off: 24)\n",
-              filterCpuMs, filterUsage.userMs, filterUsage.systemMs, filterUsage.minorFaults,
-              static_cast<double>(bench::HeapInUse() - heapBeforeFilter) / received);
+              "sample: %.1f in all with the filter on (limit 24)\n",
+              filterCpuMs, filterUsage.userMs, filterUsage.systemMs, filterUsage.minorFaults, filterHeap,
+              heapOff + filterHeap);
   frame->Plot().ToggleFilter();
   std::printf("run time: %.0f s\n", bench::MsSince(begin) / 1e3);
 

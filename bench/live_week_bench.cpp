@@ -8,8 +8,8 @@
 // growth per sample after warm-up (the recording and whatever else grows with it; the plot's
 // curves read the recording's arrays), then what switching the filter on adds (the
 // smoothed copies of the series on show). Limits: 10 ms for the worst tick, 17.2 bytes a
-// sample with the filter off, 24 with it on, 50 ms for switching it on. Not run in CI: at one tick a second a week is 604,800
-// ticks, several minutes.
+// sample with the filter off, 24 with it on, 50 ms for switching it on. Not run in CI: at one
+// tick a second a week is 604,800 ticks, several minutes.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env LD_PRELOAD=libumockdev-preload.so.0
 //       build/bench/live_week_bench [TICK_MS [DAYS]]      (defaults 1000 and 7)
 #include <sys/resource.h>

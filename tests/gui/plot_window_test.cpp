@@ -564,6 +564,50 @@ TEST(PlotWindow, AxesKeepTheirMarginsAndTheReservedRightStrip) {
   guitest::Pump();
 }
 
+// The layers draw their texts straight into the graphics context where the DC would do only
+// that: the same pixels as the DC's own calls, with the picture's centred origin, a print
+// preview's scale, and the cases the DC keeps (an opaque background, two lines).
+TEST(PlotWindow, LabelsHaveThePixelsOfTheDcsOwnText) {
+  struct Case {
+    const char* name;
+    double degrees;  // 0: DrawText
+    double scale;
+    bool opaque;
+    const char* text;
+  };
+  const Case cases[] = {{"plain", 0, 1, false, "Zeit (mm:ss) 01:00"},
+                        {"left axis name", 90, 1, false, "Durchfluss (Liter/min)"},
+                        {"right axis name", -90, 1, false, "Druck (bar)"},
+                        {"scaled", 0, 1.7, false, "Speicher 9/12/2026"},
+                        {"opaque", 0, 1, true, "13.0"},
+                        {"two lines", 0, 1, false, "Speicher\nCorvane"}};
+  for (const Case& c : cases) {
+    auto render = [&](bool direct) {
+      wxBitmap bmp(W, H);
+      {
+        wxMemoryDC dc(bmp);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetDeviceOrigin(W / 2, H / 2);
+        dc.SetUserScale(c.scale, c.scale);
+        dc.SetFont(wxFont(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
+        dc.SetTextForeground(wxColour(0, 0, 255));
+        dc.SetTextBackground(wxColour(255, 255, 0));
+        dc.SetBackgroundMode(c.opaque ? wxBRUSHSTYLE_SOLID : wxBRUSHSTYLE_TRANSPARENT);
+        const wxString text = wxString::FromUTF8(c.text);
+        if (c.degrees == 0 && direct) DrawLabel(dc, text, -40, 30);
+        if (c.degrees == 0 && !direct) dc.DrawText(text, -40, 30);
+        if (c.degrees != 0 && direct) DrawLabelRotated(dc, text, -40, 30, c.degrees);
+        if (c.degrees != 0 && !direct) dc.DrawRotatedText(text, -40, 30, c.degrees);
+      }
+      return bmp.ConvertToImage();
+    };
+    const wxImage direct = render(true), dcOwn = render(false);
+    EXPECT_GT(CountInk(direct, wxRect(0, 0, W, H)), 20) << c.name;
+    EXPECT_EQ(0, std::memcmp(direct.GetData(), dcOwn.GetData(), 3 * W * H)) << c.name;
+  }
+}
+
 TEST(PlotWindow, RotatedAxisTitlesClearTheLabelsBesideThem) {
   auto* frame = new wxFrame(nullptr, wxID_ANY, "titles");
   auto* plot = new mpWindow(frame, wxID_ANY);

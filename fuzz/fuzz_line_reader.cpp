@@ -8,6 +8,7 @@
 // Input: byte 0 sets maxLine (1..256), byte 1 the chunk sizes, the rest is the stream.
 #include <sys/socket.h>
 
+#include <cerrno>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -54,8 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (at < text.size()) {
       seed = seed * 1103515245u + 12345u;
       const size_t n = std::min<size_t>(text.size() - at, 1 + (seed >> 16) % 40);
-      // Stops when the reader has closed its end after a refusal.
-      if (send(fds[1], text.data() + at, n, MSG_NOSIGNAL) != static_cast<ssize_t>(n)) break;
+      // A signal (the fuzzer's own timer) may interrupt a send that waits for room; it is sent
+      // again. Stops when the reader has closed its end after a refusal.
+      ssize_t sent;
+      do sent = send(fds[1], text.data() + at, n, MSG_NOSIGNAL);
+      while (sent < 0 && errno == EINTR);
+      if (sent != static_cast<ssize_t>(n)) break;
       at += n;
     }
     shutdown(fds[1], SHUT_WR);
